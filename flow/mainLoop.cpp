@@ -1,0 +1,75 @@
+// flow/mainLoop.cpp - the entry point's work and the frame loop.
+
+#include "flow/mainLoop.h"
+
+#include "flow/roundEnd.h"
+#include "platform/keys.h"
+#include "platform/mouse.h"
+#include "platform/pause.h"
+#include "platform/process.h"
+#include "platform/screen.h"
+#include "presentation/drawBoard.h"
+#include "presentation/gameAssets.h"
+#include "presentation/layout.h"
+#include "presentation/loadBitmap.h"
+#include "rules/gameState.h"
+
+namespace {
+
+constexpr int clickPauseMilliseconds = 150;
+constexpr int framePauseMilliseconds = 25;
+constexpr int normalEndStatus = 0;
+
+void loadAssets() {
+    gameAssets.background = loadBitmap(backgroundFileName);
+    gameAssets.redToken = loadBitmap(redTokenFileName);
+    gameAssets.yellowToken = loadBitmap(yellowTokenFileName);
+    gameAssets.neutralArrow = loadBitmap(neutralArrowFileName);
+    gameAssets.yellowArrow = loadBitmap(yellowArrowFileName);
+    gameAssets.redArrow = loadBitmap(redArrowFileName);
+}
+
+void destroyAssets() {
+    destroyImage(gameAssets.background);
+    destroyImage(gameAssets.redToken);
+    destroyImage(gameAssets.yellowToken);
+    destroyImage(gameAssets.neutralArrow);
+    destroyImage(gameAssets.redArrow);
+    destroyImage(gameAssets.yellowArrow);
+}
+
+}  // namespace
+
+void runFrame() {
+    MouseState& mouse = gameState.mouse;
+    mouse.y = mouse.wheel = mouse.buttons = mouse.clip = 0;
+    pollMouse(mouse);
+    gameState.lastKey = readKey();
+
+    lockScreen();
+    clearScreen();
+    drawBoard(gameState.currentPlayer);
+    if (mouse.buttons == leftButton) {
+        pauseMilliseconds(clickPauseMilliseconds);
+        makeMove(mouse.x);
+    }
+    unlockScreen(0, screenHeightPixels - 1);
+
+    pauseMilliseconds(framePauseMilliseconds);
+    handleRoundEnd(gameState);
+}
+
+bool isGameOver() { return gameState.lastKey == closeKeyString || gameState.quitRequested == 1; }
+
+void runGame(int argumentCount, char** arguments) {
+    startPlatform(argumentCount, arguments);
+    gameState = GameState{};
+    gameAssets = GameAssets{};
+    openScreen(screenWidthPixels, screenHeightPixels, screenBitsPerPixel, screenPages);
+    loadAssets();
+    do {
+        runFrame();
+    } while (!isGameOver());
+    destroyAssets();
+    endProcess(normalEndStatus);
+}

@@ -1,0 +1,21 @@
+// platform/backend.h - what the shared platform code asks of the backend
+// linked with it (platform/sdl for the game, platform/headless for tests).
+// Platform layer, internal: the game's own code never includes this.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/image.h"
+
+// Opens the window for a screen of `width` x `height` pixels; on failure the
+// backend reports why and ends the process.
+void backendOpenWindow(int width, int height);
+
+// Hands lines `firstLine`..`lastLine` of the finished picture to the window.
+// `pixels` is the whole page, `width` pixels to a line.
+void backendPresentPicture(const std::uint32_t* pixels, int width, int firstLine, int lastLine);
+
+// Traces that the headless backend keeps for tests; the game's backend
+// ignores them.
+void backendNoteFileOpened(const char* fileName);
+void backendNoteImageDestroyed(Image image);

@@ -1,0 +1,19 @@
+// platform/clock.h - the local date and time of day.
+// Platform layer: calls nothing above it.
+#pragma once
+
+struct LocalTimeOfDay {
+    int hour = 0;    // 0..23
+    int minute = 0;  // 0..59
+    int second = 0;  // 0..60
+};
+
+struct LocalDate {
+    int month = 1;   // 1..12
+    int day = 1;     // 1..31
+    int year = 1970; // four digits
+};
+
+// Each call reads the clock anew.
+LocalTimeOfDay readLocalTimeOfDay();
+LocalDate readLocalDate();

@@ -1,0 +1,78 @@
+// platform/files.cpp - files over POSIX descriptors.
+
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace {
+
+constexpr mode_t newFilePermissions = 0644;
+
+}  // namespace
+
+FileHandle openForReading(const char* fileName) {
+    backendNoteFileOpened(fileName);
+    // Non-blocking, so that a pipe under an image's name cannot stall start-up.
+    const int descriptor = ::open(fileName, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (descriptor < 0) return {};
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return {};
+    }
+    return FileHandle{descriptor};
+}
+
+bool isFileOpen(FileHandle file) { return file.descriptor >= 0; }
+
+std::int64_t fileLength(FileHandle file) {
+    struct stat status {};
+    if (!isFileOpen(file) || ::fstat(file.descriptor, &status) != 0) return 0;
+    return status.st_size;
+}
+
+void readAt(FileHandle file, std::int64_t offset, void* bytes, std::size_t count) {
+    auto* target = static_cast<unsigned char*>(bytes);
+    std::size_t done = 0;
+    while (isFileOpen(file) && offset >= 0 && done < count) {
+        const ssize_t got = ::pread(file.descriptor, target + done, count - done,
+                                    static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    std::memset(target + done, 0, count - done);
+}
+
+FileHandle openForAppending(const char* fileName) {
+    const int descriptor =
+        ::open(fileName, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, newFilePermissions);
+    return descriptor < 0 ? FileHandle{} : FileHandle{descriptor};
+}
+
+void writeLine(FileHandle file, std::string_view text) {
+    if (!isFileOpen(file)) return;
+    std::string line{text};
+    line.push_back('\n');
+    std::size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t wrote = ::write(file.descriptor, line.data() + done, line.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return;
+        done += static_cast<std::size_t>(wrote);
+    }
+}
+
+void closeFile(FileHandle& file) {
+    if (!isFileOpen(file)) return;
+    ::close(file.descriptor);
+    file = {};
+}

@@ -1,0 +1,32 @@
+// platform/files.h - the few file operations the game needs.
+// Platform layer: calls nothing above it.
+//
+// Failures are silent: a file that could not be opened is simply not open,
+// has length 0, reads as zeros and takes no writes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+struct FileHandle {
+    int descriptor = -1;
+};
+
+// Opens an existing regular file for reading; never creates, truncates or
+// changes it, and never waits (a pipe or a directory stays not open).
+FileHandle openForReading(const char* fileName);
+bool isFileOpen(FileHandle file);
+std::int64_t fileLength(FileHandle file);
+
+// Reads `count` bytes from `offset`; bytes the file does not have read as 0.
+void readAt(FileHandle file, std::int64_t offset, void* bytes, std::size_t count);
+
+// Opens a file for appending, creating it empty when absent.
+FileHandle openForAppending(const char* fileName);
+
+// Writes the bytes of `text` as they are, then one line feed.
+void writeLine(FileHandle file, std::string_view text);
+
+// Closing a file that is not open does nothing.
+void closeFile(FileHandle& file);

@@ -1,0 +1,61 @@
+// platform/headless/headless.h - what tests see of the headless backend.
+// Platform layer, test backend: linked instead of platform/sdl.
+//
+// Input is a script of events at virtual times; the virtual clock stands
+// still except in pauses and waits, which move it on without sleeping. Every
+// picture handed to the window is recorded. Ending the process throws
+// ProcessEnded, so a test can run the whole game and look at what it did.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/image.h"
+#include "platform/keys.h"
+
+struct ProcessEnded {
+    int status;
+};
+
+// Thrown when the virtual clock passes the limit: the game waited for input
+// the script never gives.
+struct VirtualTimeExceeded {};
+
+struct RecordedFrame {
+    std::int64_t milliseconds;  // virtual time it was shown
+    std::shared_ptr<const std::vector<std::uint32_t>> pixels;  // the whole window
+};
+
+// Forgets the script, frames, traces and platform state; the clock is 0.
+void resetHeadless();
+
+// Input events, applied once the virtual clock reaches `milliseconds`, in
+// the order they were scripted. The pointer starts outside the window; the
+// window starts with the input focus.
+void scriptPointerMove(std::int64_t milliseconds, int x, int y);
+void scriptPointerLeave(std::int64_t milliseconds);
+void scriptButton(std::int64_t milliseconds, std::int32_t button, bool down);
+void scriptWheel(std::int64_t milliseconds, int steps);
+void scriptKey(std::int64_t milliseconds, const KeyString& key);
+void scriptCloseButton(std::int64_t milliseconds);
+void scriptFocus(std::int64_t milliseconds, bool focused);
+
+std::int64_t virtualMilliseconds();
+void setVirtualTimeLimit(std::int64_t milliseconds);  // default ten minutes
+
+const std::vector<RecordedFrame>& recordedFrames();
+bool wasWindowOpened();
+int windowWidth();
+int windowHeight();
+const std::string& windowTitle();
+
+// Traces: names passed to openForReading, images destroyed, clock readings
+// ("time" or "date"), in order.
+const std::vector<std::string>& openedFiles();
+const std::vector<Image>& destroyedImages();
+const std::vector<std::string>& clockReadings();
+
+void setLocalClock(LocalDate date, LocalTimeOfDay time);

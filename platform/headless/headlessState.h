@@ -1,0 +1,7 @@
+// platform/headless/headlessState.h - resets shared by the headless files.
+// Platform layer, test backend, internal.
+#pragma once
+
+void resetHeadlessInput();
+void resetHeadlessWindow();
+void resetHeadlessClock();

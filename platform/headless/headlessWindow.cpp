@@ -1,0 +1,71 @@
+// platform/headless/headlessWindow.cpp - the window as memory: every picture
+// handed to it is recorded. Also the process start and end, and the traces.
+
+#include <algorithm>
+
+#include "platform/backend.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/headlessState.h"
+#include "platform/process.h"
+#include "platform/programName.h"
+#include "platform/screen.h"
+
+namespace {
+
+struct HeadlessWindow {
+    bool opened = false;
+    int width = 0;
+    int height = 0;
+    std::string title;
+    std::vector<RecordedFrame> frames;
+    std::vector<std::string> openedFiles;
+    std::vector<Image> destroyedImages;
+};
+
+HeadlessWindow window;
+
+}  // namespace
+
+void resetHeadlessWindow() { window = HeadlessWindow{}; }
+
+void resetHeadless() {
+    resetHeadlessWindow();
+    resetHeadlessInput();
+    resetHeadlessClock();
+}
+
+void startPlatform(int argumentCount, char** arguments) {
+    window.title = programName(argumentCount > 0 ? arguments[0] : nullptr);
+}
+
+void endProcess(int status) { throw ProcessEnded{status & 0xFF}; }
+
+void backendOpenWindow(int width, int height) {
+    window.opened = true;
+    window.width = width;
+    window.height = height;
+}
+
+void backendPresentPicture(const std::uint32_t* pixels, int width, int firstLine, int lastLine) {
+    (void)firstLine;
+    (void)lastLine;
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(screenHeight());
+    // Pictures equal to the one before share its pixels.
+    if (!window.frames.empty() && std::equal(pixels, pixels + count, window.frames.back().pixels->begin())) {
+        window.frames.push_back({virtualMilliseconds(), window.frames.back().pixels});
+        return;
+    }
+    window.frames.push_back(
+        {virtualMilliseconds(), std::make_shared<const std::vector<std::uint32_t>>(pixels, pixels + count)});
+}
+
+void backendNoteFileOpened(const char* fileName) { window.openedFiles.emplace_back(fileName); }
+void backendNoteImageDestroyed(Image image) { window.destroyedImages.push_back(image); }
+
+const std::vector<RecordedFrame>& recordedFrames() { return window.frames; }
+bool wasWindowOpened() { return window.opened; }
+int windowWidth() { return window.width; }
+int windowHeight() { return window.height; }
+const std::string& windowTitle() { return window.title; }
+const std::vector<std::string>& openedFiles() { return window.openedFiles; }
+const std::vector<Image>& destroyedImages() { return window.destroyedImages; }

@@ -1,0 +1,22 @@
+// platform/keys.h - the key queue.
+// Platform layer: calls nothing above it.
+//
+// A key string is empty (no key waiting), one byte for a character key, or
+// 0xFF and a code byte for any other key. The window's close button queues
+// closeKeyString behind the keys already waiting; no key yields it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+using KeyString = std::string;
+
+inline const KeyString closeKeyString{"\xFF" "k", 2};
+
+// Takes the oldest waiting key string, or the empty string at once.
+KeyString readKey();
+
+// Like readKey, but when no key is waiting sleeps until one arrives or
+// `timeoutMilliseconds` have passed; the window is still repainted when it
+// is uncovered meanwhile.
+KeyString waitForKey(int timeoutMilliseconds);

@@ -1,0 +1,23 @@
+// platform/mouse.h - one poll of the mouse.
+// Platform layer: calls nothing above it.
+#pragma once
+
+#include <cstdint>
+
+constexpr std::int32_t leftButton = 1;
+constexpr std::int32_t rightButton = 2;
+constexpr std::int32_t middleButton = 4;
+
+struct MouseState {
+    std::int32_t x = 0;        // window pixels from the left edge
+    std::int32_t y = 0;        // window pixels from the top edge
+    std::int32_t wheel = 0;    // accumulated wheel position
+    std::int32_t buttons = 0;  // bit set of leftButton, rightButton, middleButton
+    std::int32_t clip = 0;     // 1 while the pointer is confined (never: always 0)
+};
+
+// Fills all five fields; all are -1 while the pointer is outside the window
+// or the window lacks the input focus. A button pressed and released again
+// since the last poll is reported as held once, so no click is lost.
+// Never waits.
+void pollMouse(MouseState& mouse);

@@ -1,0 +1,10 @@
+// platform/process.h - the start and end of the process.
+// Platform layer: calls nothing above it.
+#pragma once
+
+// Takes the command-line arguments; the window's default title is the
+// executable's file name without directory and extension.
+void startPlatform(int argumentCount, char** arguments);
+
+// Ends the process at once with `status` (its low 8 bits reach the parent).
+[[noreturn]] void endProcess(int status);

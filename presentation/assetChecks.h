@@ -1,0 +1,26 @@
+// presentation/assetChecks.h - the three tests every image file must pass
+// before it is loaded, and what happens when one fails.
+// Presentation layer.
+//
+//   1. presence:    the file's length is not 0 (missing and unreadable too)
+//   2. signature:   bytes 0 and 1 are "BM"
+//   3. compression: the 32-bit code at offset 30 is 0
+// Bytes past the end of the file read as 0, so "BM" alone passes.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/files.h"
+
+inline constexpr std::string_view missingFileMessage = " ist nicht vorhanden!";
+inline constexpr std::string_view notBitmapMessage = " ist keine Bitmap!";
+inline constexpr std::string_view compressedMessage = " ist eine komprimierte Datei!";
+
+// The message ending of the first test `file` fails, or nothing.
+std::optional<std::string_view> findAssetFault(FileHandle file);
+
+// Runs the tests on the open image file. On a failure it appends
+// `fileName` and the message to the log, closes the file and ends the
+// process with status 255; it returns only when all three pass.
+void checkImageFile(std::string_view fileName, FileHandle& file);

@@ -1,0 +1,22 @@
+// presentation/errorLog.cpp - appending a dated line to the log.
+
+#include "presentation/errorLog.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+
+void writeLogEntry(std::string_view message) {
+    FileHandle log = openForAppending(logFileName);
+    const LocalTimeOfDay time = readLocalTimeOfDay();
+    const LocalDate date = readLocalDate();
+    char stamp[sizeof "MM-DD-YYYY HH:MM:SS " + 16];
+    std::snprintf(stamp, sizeof stamp, "%02d-%02d-%04d %02d:%02d:%02d ", date.month, date.day, date.year, time.hour,
+                  time.minute, time.second);
+    std::string line{stamp};
+    line.append(message);
+    writeLine(log, line);
+    closeFile(log);
+}

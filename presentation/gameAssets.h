@@ -1,0 +1,26 @@
+// presentation/gameAssets.h - the six pictures of the game and their files.
+// Presentation layer.
+//
+// The frame loop loads them in the order of the fields below and destroys
+// them at the end; nothing changes them during play.
+#pragma once
+
+#include "platform/image.h"
+
+struct GameAssets {
+    Image background = nullptr;    // copied opaque at (0, 0)
+    Image redToken = nullptr;      // cells holding 1
+    Image yellowToken = nullptr;   // cells holding 2
+    Image neutralArrow = nullptr;  // over every column with room left
+    Image yellowArrow = nullptr;   // over the pointer's column while player 2 moves
+    Image redArrow = nullptr;      // over the pointer's column while player 1 moves
+};
+
+extern GameAssets gameAssets;
+
+inline constexpr const char* backgroundFileName = "Spielfeld.bmp";
+inline constexpr const char* redTokenFileName = "rot.bmp";
+inline constexpr const char* yellowTokenFileName = "gelb.bmp";
+inline constexpr const char* neutralArrowFileName = "Pfeil.bmp";
+inline constexpr const char* yellowArrowFileName = "Pfeilgelb.bmp";
+inline constexpr const char* redArrowFileName = "Pfeilrot.bmp";

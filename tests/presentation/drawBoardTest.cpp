@@ -1,0 +1,135 @@
+// What one painted frame shows: background, tokens, neutral arrows and the
+// hover arrow, drawn with the game's own known-colour images.
+
+#include <gtest/gtest.h>
+
+#include "platform/screen.h"
+#include "presentation/drawBoard.h"
+#include "presentation/gameAssets.h"
+#include "presentation/layout.h"
+#include "presentation/loadBitmap.h"
+#include "rules/gameState.h"
+#include "support/gameFixture.h"
+
+namespace {
+
+class DrawBoardTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        gameState = GameState{};
+        openScreen(screenWidthPixels, screenHeightPixels, screenBitsPerPixel, screenPages);
+        gameAssets.background = loadBitmap(backgroundFileName);
+        gameAssets.redToken = loadBitmap(redTokenFileName);
+        gameAssets.yellowToken = loadBitmap(yellowTokenFileName);
+        gameAssets.neutralArrow = loadBitmap(neutralArrowFileName);
+        gameAssets.yellowArrow = loadBitmap(yellowArrowFileName);
+        gameAssets.redArrow = loadBitmap(redArrowFileName);
+    }
+    void TearDown() override {
+        for (Image image : {gameAssets.background, gameAssets.redToken, gameAssets.yellowToken,
+                            gameAssets.neutralArrow, gameAssets.yellowArrow, gameAssets.redArrow}) {
+            destroyImage(image);
+        }
+        gameAssets = GameAssets{};
+        GameTest::TearDown();
+    }
+
+    // Paints one frame with the pointer at x (or outside the window).
+    const RecordedFrame& draw(std::optional<int> pointerX) {
+        if (pointerX) {
+            scriptPointerMove(virtualMilliseconds(), *pointerX, 300);
+        } else {
+            scriptPointerLeave(virtualMilliseconds());
+        }
+        lockScreen();
+        clearScreen();
+        drawBoard(gameState.currentPlayer);
+        unlockScreen(0, screenHeightPixels - 1);
+        return recordedFrames().back();
+    }
+};
+
+constexpr std::uint32_t shownBackground = backgroundColour;
+constexpr std::uint32_t shownRedToken = shownByTransparentCopy(redTokenColour);
+constexpr std::uint32_t shownYellowToken = shownByTransparentCopy(yellowTokenColour);
+constexpr std::uint32_t shownNeutralArrow = shownByTransparentCopy(neutralArrowColour);
+constexpr std::uint32_t shownRedArrow = shownByTransparentCopy(redArrowColour);
+constexpr std::uint32_t shownYellowArrow = shownByTransparentCopy(yellowArrowColour);
+
+TEST_F(DrawBoardTest, EmptyBoardWithThePointerOutside) {
+    const RecordedFrame& frame = draw(std::nullopt);
+    for (int column = 0; column < boardColumns; ++column) {
+        EXPECT_EQ(arrowPixel(frame, column), shownNeutralArrow) << column;
+        for (int row = 0; row < boardRows; ++row) EXPECT_EQ(tokenPixel(frame, column, row), shownBackground);
+    }
+    EXPECT_EQ(pixelAt(frame, 5, 5), magenta) << "the background is copied opaque, magenta included";
+    EXPECT_EQ(pixelAt(frame, 799, 699), shownBackground);
+    // The arrow's transparent top-left pixel shows the background beneath.
+    EXPECT_EQ(pixelAt(frame, arrowLeftPixel(0), arrowTopPixel), shownBackground);
+    EXPECT_EQ(pixelAt(frame, arrowLeftPixel(0) + 1, arrowTopPixel), shownNeutralArrow);
+}
+
+struct HoverCase {
+    const char* name;
+    int pointerX;
+    int hoveredColumn;  // -1: none
+};
+
+TEST_F(DrawBoardTest, TheHoverArrowFollowsThePointersColumn) {
+    const HoverCase cases[] = {
+        {"left edge", 0, 0},       {"end of column 0", 149, 0},  {"start of column 1", 150, 1},
+        {"column 3", 400, 3},      {"end of column 6", 749, 6},  {"right strip", 750, -1},
+        {"right edge", 799, -1},
+    };
+    for (const HoverCase& c : cases) {
+        const RecordedFrame& frame = draw(c.pointerX);
+        for (int column = 0; column < boardColumns; ++column) {
+            EXPECT_EQ(arrowPixel(frame, column), column == c.hoveredColumn ? shownRedArrow : shownNeutralArrow)
+                << c.name << ", column " << column;
+        }
+    }
+}
+
+TEST_F(DrawBoardTest, NoHoverArrowWithoutTheInputFocus) {
+    scriptFocus(virtualMilliseconds(), false);
+    const RecordedFrame& frame = draw(400);
+    EXPECT_EQ(arrowPixel(frame, 3), shownNeutralArrow);
+}
+
+TEST_F(DrawBoardTest, TokensInTheirHolesAndTheYellowArrowForPlayerTwo) {
+    makeMove(400);  // red into (3, 5)
+    makeMove(400);  // yellow into (3, 4)
+    makeMove(500);  // red into (4, 5); yellow to move
+    const RecordedFrame& frame = draw(400);
+    EXPECT_EQ(tokenPixel(frame, 3, 5), shownRedToken);
+    EXPECT_EQ(tokenPixel(frame, 3, 4), shownYellowToken);
+    EXPECT_EQ(tokenPixel(frame, 3, 3), shownBackground);
+    // Exact corners: the token's top-left pixel is transparent, its neighbour is not.
+    EXPECT_EQ(pixelAt(frame, tokenLeftPixel(3), tokenTopPixel(5)), shownBackground);
+    EXPECT_EQ(pixelAt(frame, tokenLeftPixel(3) + 1, tokenTopPixel(5)), shownRedToken);
+    EXPECT_EQ(pixelAt(frame, tokenLeftPixel(3) + 79, tokenTopPixel(5) + 79), shownRedToken);
+    EXPECT_EQ(pixelAt(frame, tokenLeftPixel(3) + 80, tokenTopPixel(5) + 79), shownBackground);
+    EXPECT_EQ(arrowPixel(frame, 3), shownYellowArrow);
+}
+
+TEST_F(DrawBoardTest, AFullColumnLosesItsNeutralArrowButKeepsTheHoverArrow) {
+    for (int i = 0; i < boardRows; ++i) makeMove(0);
+    EXPECT_EQ(arrowPixel(draw(std::nullopt), 0), shownBackground);
+    EXPECT_EQ(arrowPixel(draw(500), 0), shownBackground);
+    EXPECT_EQ(arrowPixel(draw(100), 0), shownRedArrow);
+}
+
+TEST_F(DrawBoardTest, AFullBoardShowsEveryTokenAndOnlyTheHoverArrow) {
+    for (int i = 0; i < boardCells; ++i) makeMove(columnLeftPixel(i % boardColumns));
+    const RecordedFrame& frame = draw(650);
+    for (int column = 0; column < boardColumns; ++column) {
+        for (int row = 0; row < boardRows; ++row) {
+            const Cell cell = gameState.board.cells[cellIndex(column, row)];
+            EXPECT_EQ(tokenPixel(frame, column, row), cell == redPlayer ? shownRedToken : shownYellowToken);
+        }
+        EXPECT_EQ(arrowPixel(frame, column), column == 6 ? shownRedArrow : shownBackground);
+    }
+}
+
+}  // namespace

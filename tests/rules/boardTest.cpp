@@ -1,0 +1,83 @@
+// Columns under the pointer, where tokens settle, and whose turn it is.
+
+#include <gtest/gtest.h>
+
+#include "rules/gameState.h"
+
+namespace {
+
+struct ColumnCase {
+    const char* name;
+    std::int32_t x;
+    std::optional<int> column;
+};
+
+TEST(ColumnAt, EachRangeAndItsEdges) {
+    const ColumnCase cases[] = {
+        {"left edge", 0, 0},          {"end of the wide first column", 149, 0},
+        {"start of column 1", 150, 1}, {"end of column 1", 249, 1},
+        {"start of column 3", 350, 3}, {"end of column 5", 649, 5},
+        {"start of column 6", 650, 6}, {"end of column 6", 749, 6},
+        {"right strip start", 750, std::nullopt}, {"right edge", 799, std::nullopt},
+        {"poll reported nothing", -1, std::nullopt}, {"far left", INT32_MIN, std::nullopt},
+        {"far right", INT32_MAX, std::nullopt},
+    };
+    for (const ColumnCase& c : cases) EXPECT_EQ(columnAt(c.x), c.column) << c.name;
+}
+
+class MoveTest : public ::testing::Test {
+protected:
+    void SetUp() override { gameState = GameState{}; }
+};
+
+TEST_F(MoveTest, TokensStackFromTheBottomRowUp) {
+    for (int expectedRow = 5; expectedRow >= 0; --expectedRow) {
+        EXPECT_EQ(dropToken(2, yellowPlayer), expectedRow);
+        EXPECT_EQ(gameState.board.cells[2 * 6 + expectedRow], yellowPlayer);
+    }
+    const Board full = gameState.board;
+    EXPECT_EQ(dropToken(2, redPlayer), std::nullopt);
+    EXPECT_EQ(full.cells, gameState.board.cells);
+    EXPECT_TRUE(isColumnFull(gameState.board, 2));
+    EXPECT_FALSE(isColumnFull(gameState.board, 1));
+}
+
+TEST_F(MoveTest, TheTurnPassesOnlyWhenATokenWasPlaced) {
+    makeMove(400);  // column 3
+    EXPECT_EQ(gameState.board.cells[cellIndex(3, 5)], redPlayer);
+    EXPECT_EQ(gameState.currentPlayer, yellowPlayer);
+    makeMove(760);  // the strip right of the last column
+    makeMove(-1);
+    EXPECT_EQ(gameState.currentPlayer, yellowPlayer);
+    for (int i = 0; i < 5; ++i) makeMove(0);  // column 0, five tokens
+    EXPECT_EQ(gameState.currentPlayer, redPlayer);
+    makeMove(0);
+    EXPECT_EQ(gameState.board.cells[cellIndex(0, 0)], redPlayer);
+    EXPECT_EQ(gameState.currentPlayer, yellowPlayer);
+    const Board before = gameState.board;
+    makeMove(100);  // full column: nothing, same player
+    EXPECT_EQ(before.cells, gameState.board.cells);
+    EXPECT_EQ(gameState.currentPlayer, yellowPlayer);
+}
+
+TEST_F(MoveTest, AFullBoardTakesNoMove) {
+    for (int i = 0; i < boardCells; ++i) makeMove(columnLeftPixel(i % boardColumns));
+    const Board full = gameState.board;
+    const PlayerId toMove = gameState.currentPlayer;
+    for (int column = 0; column < boardColumns; ++column) makeMove(columnLeftPixel(column));
+    EXPECT_EQ(full.cells, gameState.board.cells);
+    EXPECT_EQ(gameState.currentPlayer, toMove);
+    for (const Cell cell : full.cells) EXPECT_NE(cell, emptyCell);
+}
+
+TEST_F(MoveTest, ResetEmptiesTheBoardAndRedMovesFirst) {
+    makeMove(400);
+    EXPECT_EQ(gameState.currentPlayer, yellowPlayer);
+    gameState.lastKey = "x";
+    resetBoard();
+    EXPECT_EQ(gameState.currentPlayer, redPlayer);
+    for (const Cell cell : gameState.board.cells) EXPECT_EQ(cell, emptyCell);
+    EXPECT_EQ(gameState.lastKey, "x");  // nothing else of the state is touched
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// tests/support/gameFixture.cpp - known images and running the game headless.
+
+#include "support/gameFixture.h"
+
+#include "flow/mainLoop.h"
+#include "presentation/layout.h"
+#include "support/bmpFixture.h"
+
+namespace {
+
+void writeImage(const char* name, int width, int height, std::uint32_t colour) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, colour);
+    pixels[0] = magenta;
+    writeBytes(name, encodeBmp32(width, height, pixels));
+}
+
+}  // namespace
+
+void writeGameImages() {
+    std::vector<std::uint32_t> background(static_cast<std::size_t>(screenWidthPixels) * screenHeightPixels,
+                                          backgroundColour);
+    background[5 * screenWidthPixels + 5] = magenta;
+    writeBytes("Spielfeld.bmp", encodeBmp32(screenWidthPixels, screenHeightPixels, background));
+    writeImage("rot.bmp", 80, 80, redTokenColour);
+    writeImage("gelb.bmp", 80, 80, yellowTokenColour);
+    writeImage("Pfeil.bmp", 90, 90, neutralArrowColour);
+    writeImage("Pfeilgelb.bmp", 90, 90, yellowArrowColour);
+    writeImage("Pfeilrot.bmp", 90, 90, redArrowColour);
+}
+
+int runHeadlessGame() {
+    char name[] = "/usr/games/viererreihe";
+    char* arguments[] = {name, nullptr};
+    try {
+        runGame(1, arguments);
+    } catch (const ProcessEnded& ended) {
+        return ended.status;
+    }
+}
+
+std::uint32_t pixelAt(const RecordedFrame& frame, int x, int y) {
+    return (*frame.pixels)[static_cast<std::size_t>(y) * screenWidthPixels + x];
+}
+
+std::uint32_t tokenPixel(const RecordedFrame& frame, int column, int row) {
+    return pixelAt(frame, tokenLeftPixel(column) + 40, tokenTopPixel(row) + 40);
+}
+
+std::uint32_t arrowPixel(const RecordedFrame& frame, int column) {
+    return pixelAt(frame, arrowLeftPixel(column) + 45, arrowTopPixel + 45);
+}

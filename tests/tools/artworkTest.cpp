@@ -1,0 +1,267 @@
+// tests/tools/artworkTest.cpp - checks the build-time artwork: the BMP bytes
+// the game will read, and the pictures' transparency, edges and placement
+// on the board, which decide whether a frame looks right.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+#include "tools/artwork.h"
+#include "tools/bmpWriter.h"
+
+namespace {
+
+constexpr std::uint32_t black = 0x000000;
+constexpr std::uint32_t white = 0xFFFFFF;
+
+bool isTransparent(std::uint32_t pixel) { return (pixel & 0xFFFFFF) == transparentColour; }
+
+int redOf(std::uint32_t pixel) { return static_cast<int>((pixel >> 16) & 0xFF); }
+int greenOf(std::uint32_t pixel) { return static_cast<int>((pixel >> 8) & 0xFF); }
+int blueOf(std::uint32_t pixel) { return static_cast<int>(pixel & 0xFF); }
+
+std::vector<bool> seenMask(const std::vector<std::uint32_t>& pixels) {
+    std::vector<bool> mask(pixels.size());
+    std::transform(pixels.begin(), pixels.end(), mask.begin(),
+                   [](std::uint32_t pixel) { return !isTransparent(pixel); });
+    return mask;
+}
+
+std::uint32_t pixelAt(const std::vector<std::uint32_t>& pixels, int width, int x, int y) {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+}
+
+// A picture drawn once over black and once over white must differ only by
+// how much of the edge colour shows, equally in every channel: then the
+// edge blends toward the colour beneath and toward nothing else (magenta
+// in particular). Pixels next to a transparent one must show a fair share
+// of the edge colour, or the outline is not anti-aliased at all.
+void expectEdgesBlendTowardEdgeColour(const std::vector<std::uint32_t>& overBlack,
+                                      const std::vector<std::uint32_t>& overWhite, int width) {
+    ASSERT_EQ(overBlack.size(), overWhite.size());
+    ASSERT_EQ(seenMask(overBlack), seenMask(overWhite));
+    const int height = static_cast<int>(overBlack.size()) / width;
+    int boundaryPixels = 0;
+    int boundaryEdgeShare = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t dark = pixelAt(overBlack, width, x, y);
+            if (isTransparent(dark)) {
+                continue;
+            }
+            const std::uint32_t light = pixelAt(overWhite, width, x, y);
+            const int redShare = redOf(light) - redOf(dark);
+            const int greenShare = greenOf(light) - greenOf(dark);
+            const int blueShare = blueOf(light) - blueOf(dark);
+            const int lowest = std::min({redShare, greenShare, blueShare});
+            const int highest = std::max({redShare, greenShare, blueShare});
+            ASSERT_GE(lowest, 0) << "at " << x << "," << y;
+            ASSERT_LE(highest - lowest, 2) << "edge not blended toward the edge colour at " << x << "," << y;
+
+            const bool nextToTransparent =
+                (x > 0 && isTransparent(pixelAt(overBlack, width, x - 1, y))) ||
+                (x + 1 < width && isTransparent(pixelAt(overBlack, width, x + 1, y))) ||
+                (y > 0 && isTransparent(pixelAt(overBlack, width, x, y - 1))) ||
+                (y + 1 < height && isTransparent(pixelAt(overBlack, width, x, y + 1)));
+            if (nextToTransparent) {
+                ++boundaryPixels;
+                boundaryEdgeShare += greenShare;
+            }
+        }
+    }
+    ASSERT_GT(boundaryPixels, 0);
+    EXPECT_GE(boundaryEdgeShare / boundaryPixels, 64) << "outline pixels barely show the edge colour";
+}
+
+TEST(BmpWriter, encodesHeadersAndPaddedRowsBottomUp) {
+    // Top row: two colours (alpha dropped) and magenta; bottom row: blue, green, red.
+    const std::vector<std::uint32_t> pixels = {0x00112233, 0xFF445566, 0x00FF00FF,
+                                               0x000000FF, 0x0000FF00, 0x00FF0000};
+    const std::vector<std::uint8_t> expected = {
+        'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,   // file header
+        40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0,               // size, width, height
+        1, 0, 24, 0, 0, 0, 0, 0, 24, 0, 0, 0,              // planes, bits, compression, image bytes
+        0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 2835 px/m, palette
+        0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0, 0, 0,  // bottom row
+        0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0xFF, 0x00, 0xFF, 0, 0, 0,  // top row
+    };
+    EXPECT_EQ(encodeBmp24(3, 2, pixels), expected);
+}
+
+TEST(BmpWriter, refusesSizesThatDoNotMatchThePixels) {
+    EXPECT_TRUE(encodeBmp24(0, 1, {}).empty());
+    EXPECT_TRUE(encodeBmp24(2, 2, {1, 2, 3}).empty());
+    EXPECT_TRUE(encodeBmp24(-1, -1, {1}).empty());
+}
+
+TEST(BmpWriter, writesBytesAndReportsFailure) {
+    const std::string path = testing::TempDir() + "bmpWriterTest.bin";
+    const std::vector<std::uint8_t> bytes = {'B', 'M', 0, 255, 7};
+    ASSERT_TRUE(writeFile(path, bytes));
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> readBack((std::istreambuf_iterator<char>(file)),
+                                             std::istreambuf_iterator<char>());
+    EXPECT_EQ(readBack, bytes);
+
+    EXPECT_FALSE(writeFile(testing::TempDir() + "no such folder/file.bmp", bytes));
+}
+
+struct TokenCase {
+    const char* name;
+    TokenColour colour;
+    int sizePixels;
+};
+
+const TokenCase tokenCases[] = {
+    {"red game token", TokenColour::red, tokenPixels},
+    {"yellow game token", TokenColour::yellow, tokenPixels},
+    {"red small icon", TokenColour::red, 16},
+    {"yellow large icon", TokenColour::yellow, 256},
+};
+
+TEST(Token, isRoundOpaqueAndKeepsItsShapeOverAnyColour) {
+    for (const TokenCase& test : tokenCases) {
+        SCOPED_TRACE(test.name);
+        const int size = test.sizePixels;
+        const std::vector<std::uint32_t> token = drawToken(size, test.colour, holeRimColour);
+        ASSERT_EQ(token.size(), static_cast<std::size_t>(size * size));
+
+        for (const auto& [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}}) {
+            EXPECT_TRUE(isTransparent(pixelAt(token, size, x, y))) << "corner " << x << "," << y;
+        }
+        const std::uint32_t centre = pixelAt(token, size, size / 2, size / 2);
+        if (test.colour == TokenColour::red) {
+            EXPECT_GT(redOf(centre), 2 * greenOf(centre));
+            EXPECT_GT(redOf(centre), 2 * blueOf(centre));
+        } else {
+            EXPECT_GT(redOf(centre), 160);
+            EXPECT_GT(greenOf(centre), 120);
+            EXPECT_LT(2 * blueOf(centre), greenOf(centre));
+        }
+
+        // Transparency belongs to the outline alone: even over magenta no
+        // seen pixel may turn into the transparent colour.
+        const std::vector<bool> shape = seenMask(drawToken(size, test.colour, black));
+        EXPECT_EQ(seenMask(token), shape);
+        EXPECT_EQ(seenMask(drawToken(size, test.colour, transparentColour)), shape);
+    }
+}
+
+TEST(Token, edgeBlendsTowardTheColourBeneath) {
+    for (const TokenCase& test : tokenCases) {
+        SCOPED_TRACE(test.name);
+        expectEdgesBlendTowardEdgeColour(drawToken(test.sizePixels, test.colour, black),
+                                         drawToken(test.sizePixels, test.colour, white), test.sizePixels);
+    }
+}
+
+TEST(Arrow, playerArrowsCoverTheNeutralArrowAndStandOut) {
+    const std::vector<bool> neutral = seenMask(drawArrow(ArrowKind::neutral, stripColour));
+    ASSERT_GT(std::count(neutral.begin(), neutral.end(), true), arrowWidthPixels * 10);
+
+    // The arrow points at the middle of its column.
+    int leftmost = arrowWidthPixels;
+    int rightmost = -1;
+    for (int y = 0; y < arrowHeightPixels; ++y) {
+        for (int x = 0; x < arrowWidthPixels; ++x) {
+            if (neutral[static_cast<std::size_t>(y * arrowWidthPixels + x)]) {
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+            }
+        }
+    }
+    EXPECT_EQ(leftmost + rightmost, arrowWidthPixels - 1);
+
+    struct ArrowCase {
+        const char* name;
+        ArrowKind kind;
+    };
+    // A pixel in the shaft, well inside the outline.
+    constexpr int shaftX = arrowWidthPixels / 2;
+    constexpr int shaftY = arrowHeightPixels / 3;
+    const std::uint32_t neutralShaft = pixelAt(drawArrow(ArrowKind::neutral, stripColour), arrowWidthPixels, shaftX, shaftY);
+    EXPECT_LE(std::max({redOf(neutralShaft), greenOf(neutralShaft), blueOf(neutralShaft)}) -
+                  std::min({redOf(neutralShaft), greenOf(neutralShaft), blueOf(neutralShaft)}),
+              30)
+        << "the neutral arrow is grey";
+    for (const ArrowCase& test : {ArrowCase{"red", ArrowKind::red}, ArrowCase{"yellow", ArrowKind::yellow}}) {
+        SCOPED_TRACE(test.name);
+        const std::vector<std::uint32_t> arrow = drawArrow(test.kind, stripColour);
+        const std::vector<bool> shape = seenMask(arrow);
+        for (std::size_t i = 0; i < shape.size(); ++i) {
+            ASSERT_TRUE(shape[i] || !neutral[i]) << "neutral arrow shows beside the player's at " << i;
+        }
+        const std::uint32_t shaft = pixelAt(arrow, arrowWidthPixels, shaftX, shaftY);
+        EXPECT_GT(redOf(shaft), redOf(neutralShaft) + 60);
+        if (test.kind == ArrowKind::red) {
+            EXPECT_GT(redOf(shaft), greenOf(shaft) + 100);
+        } else {
+            EXPECT_GT(greenOf(shaft), blueOf(shaft) + 100);
+            EXPECT_GT(greenOf(shaft), 180);
+        }
+    }
+}
+
+TEST(Arrow, edgeBlendsTowardTheColourBeneathAndNeverTurnsTransparent) {
+    for (ArrowKind kind : {ArrowKind::neutral, ArrowKind::red, ArrowKind::yellow}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const std::vector<std::uint32_t> overBlack = drawArrow(kind, black);
+        expectEdgesBlendTowardEdgeColour(overBlack, drawArrow(kind, white), arrowWidthPixels);
+        EXPECT_EQ(seenMask(drawArrow(kind, transparentColour)), seenMask(overBlack));
+    }
+}
+
+TEST(Board, holesSitUnderTheTokensAndArrowsLieOnTheStrip) {
+    const std::vector<std::uint32_t> board = drawBoard();
+    ASSERT_EQ(board.size(), static_cast<std::size_t>(screenWidthPixels * screenHeightPixels));
+    const auto boardAt = [&](int x, int y) { return pixelAt(board, screenWidthPixels, x, y) & 0xFFFFFF; };
+
+    // Token pixels that show some of the colour beneath are its edge; each
+    // must lie on exactly the hole rim colour the token was blended toward.
+    const std::vector<std::uint32_t> overBlack = drawToken(tokenPixels, TokenColour::red, black);
+    const std::vector<std::uint32_t> overWhite = drawToken(tokenPixels, TokenColour::red, white);
+    for (int column = 0; column < boardColumns; ++column) {
+        for (int row = 0; row < boardRows; ++row) {
+            SCOPED_TRACE(testing::Message() << "column " << column << ", row " << row);
+            const int centreX = tokenLeftPixels(column) + tokenPixels / 2;
+            const int centreY = tokenTopPixels(row) + tokenPixels / 2;
+            EXPECT_EQ(boardAt(centreX, centreY), holeCentreColour);
+            for (int y = 0; y < tokenPixels; ++y) {
+                for (int x = 0; x < tokenPixels; ++x) {
+                    const std::uint32_t pixel = pixelAt(overBlack, tokenPixels, x, y);
+                    if (!isTransparent(pixel) && pixel != pixelAt(overWhite, tokenPixels, x, y)) {
+                        ASSERT_EQ(boardAt(tokenLeftPixels(column) + x, tokenTopPixels(row) + y), holeRimColour)
+                            << "token edge pixel " << x << "," << y;
+                    }
+                }
+            }
+            // Halfway to the next hole to the right and below is plain board face.
+            if (column + 1 < boardColumns) {
+                EXPECT_EQ(boardAt(centreX + cellPixels / 2, centreY), boardFaceColour);
+            }
+            if (row + 1 < boardRows) {
+                EXPECT_EQ(boardAt(centreX, centreY + cellPixels / 2), boardFaceColour);
+            }
+        }
+    }
+
+    // Arrow edges are blended toward the strip, so the strip must be there.
+    const std::vector<bool> arrow = seenMask(drawArrow(ArrowKind::neutral, stripColour));
+    for (int column = 0; column < boardColumns; ++column) {
+        for (int y = 0; y < arrowHeightPixels; ++y) {
+            for (int x = 0; x < arrowWidthPixels; ++x) {
+                if (arrow[static_cast<std::size_t>(y * arrowWidthPixels + x)]) {
+                    ASSERT_EQ(boardAt(arrowLeftPixels(column) + x, arrowTopPixels + y), stripColour)
+                        << "column " << column << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
