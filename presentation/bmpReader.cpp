@@ -98,7 +98,9 @@ void decodeRow(const std::uint8_t* bytes, int pixels, int bitsPerPixel,
     case 32:
         for (int x = 0; x < pixels; ++x) {
             const std::uint8_t* pixel = bytes + 4 * static_cast<std::size_t>(x);
-            target[x] = static_cast<std::uint32_t>(pixel[3]) << 24 | opaque(pixel[2], pixel[1], pixel[0]);
+            // The fourth byte is the pixel's own alpha.
+            target[x] = static_cast<std::uint32_t>(pixel[3]) << 24 | static_cast<std::uint32_t>(pixel[2]) << 16 |
+                        static_cast<std::uint32_t>(pixel[1]) << 8 | pixel[0];
         }
         break;
     default:

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The real executable's start with bad image files: exit status 255 and one
+# line in Protokoll.txt; and a good start that leaves no log. Runs on SDL's
+# dummy video driver, chosen explicitly, so no display is needed.
+# Usage: badStartTest.sh GAME_EXECUTABLE IMAGE_DIRECTORY
+set -uo pipefail
+
+game=$(realpath "$1")
+images=$(realpath "$2")
+failures=0
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+chmod 755 "$scratch"
+export SDL_VIDEODRIVER=dummy
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# A fresh working directory with the six good images.
+newDirectory() {
+  local directory="$scratch/$1"
+  mkdir -p "$directory"
+  cp "$images"/{Spielfeld,rot,gelb,Pfeil,Pfeilgelb,Pfeilrot}.bmp "$directory"
+  echo "$directory"
+}
+
+expectStart() {  # name directory expected-status expected-log [user]
+  local name=$1 directory=$2 status=$3 log=$4 user=${5:-}
+  local run=(faketime -f '2024-07-21 18:04:09' "$game")
+  [ -n "$user" ] && run=(setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups "${run[@]}")
+  (cd "$directory" && timeout 20 "${run[@]}" >/dev/null 2>"$scratch/stderr")
+  local got=$?
+  [ "$got" -eq "$status" ] || fail "$name: exit status $got, expected $status ($(cat "$scratch/stderr"))"
+  if [ -z "$log" ]; then
+    [ ! -e "$directory/Protokoll.txt" ] || fail "$name: a log was written"
+  else
+    local content
+    content=$(cat "$directory/Protokoll.txt" 2>/dev/null; echo x)
+    [ "$content" = "$log"$'\n'x ] || fail "$name: log is '${content%x}', expected '$log'"
+  fi
+}
+
+# Each file missing in turn: only that one is named.
+for file in Spielfeld rot gelb Pfeil Pfeilgelb Pfeilrot; do
+  directory=$(newDirectory "missing-$file")
+  rm "$directory/$file.bmp"
+  expectStart "missing $file.bmp" "$directory" 255 "07-21-2024 18:04:09 $file.bmp ist nicht vorhanden!"
+done
+
+directory=$(newDirectory not-a-bitmap)
+printf 'bm' > "$directory/gelb.bmp"
+expectStart "lower-case signature" "$directory" 255 "07-21-2024 18:04:09 gelb.bmp ist keine Bitmap!"
+
+directory=$(newDirectory compressed)
+printf '\x01' | dd of="$directory/Pfeil.bmp" bs=1 seek=30 conv=notrunc status=none
+expectStart "compression 1" "$directory" 255 "07-21-2024 18:04:09 Pfeil.bmp ist eine komprimierte Datei!"
+
+# Unreadable for an ordinary user (root reads everything).
+directory=$(newDirectory unreadable)
+chmod 777 "$directory"
+chmod 000 "$directory/rot.bmp"
+expectStart "unreadable rot.bmp" "$directory" 255 "07-21-2024 18:04:09 rot.bmp ist nicht vorhanden!" nobody
+
+# A directory nobody may write to: the line is lost, the status stays 255.
+directory=$(newDirectory unwritable)
+chmod 755 "$directory"
+rm "$directory/rot.bmp"
+expectStart "unwritable directory" "$directory" 255 "" nobody
+
+# A good start: runs until asked to stop (SIGTERM reaches the game as a close request).
+directory=$(newDirectory good)
+(cd "$directory" && exec "$game" >/dev/null 2>&1) &
+pid=$!
+sleep 1
+kill -TERM "$pid"
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || fail "good start: exit status $status after the close request, expected 0"
+[ ! -e "$directory/Protokoll.txt" ] || fail "good start: a log was written"
+
+if [ "$failures" -eq 0 ]; then echo "bad starts: all cases passed"; fi
+exit $((failures > 0))
