@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real executable's start with bad image files: exit status 255 and one
-# line in Protokoll.txt; and a good start that leaves no log. Runs on SDL's
+# line in Protokoll.txt; a good start that leaves no log; and a start
+# without any display. Runs on SDL's
 # dummy video driver, chosen explicitly, so no display is needed.
 # Usage: badStartTest.sh GAME_EXECUTABLE IMAGE_DIRECTORY
 set -uo pipefail
@@ -76,6 +77,14 @@ wait "$pid"
 status=$?
 [ "$status" -eq 0 ] || fail "good start: exit status $status after the close request, expected 0"
 [ ! -e "$directory/Protokoll.txt" ] || fail "good start: a log was written"
+
+# No display at all: one German line on standard error and status 1, no crash.
+directory=$(newDirectory no-display)
+(cd "$directory" && env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$game" >/dev/null 2>"$scratch/stderr")
+status=$?
+[ "$status" -eq 1 ] || fail "no display: exit status $status, expected 1"
+grep -q "^Viererreihe: Das Fenster konnte nicht geöffnet werden: " "$scratch/stderr" ||
+  fail "no display: no German message on standard error: $(cat "$scratch/stderr")"
 
 if [ "$failures" -eq 0 ]; then echo "bad starts: all cases passed"; fi
 exit $((failures > 0))
