@@ -336,7 +336,7 @@ std::vector<std::uint32_t> drawArrow(ArrowKind kind, std::uint32_t edgeColour) {
     return pixels;
 }
 
-std::vector<std::uint32_t> drawBoard() {
+std::vector<std::uint32_t> drawBackground() {
     const Rgb strip = unpackColour(stripColour);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(screenWidthPixels) * screenHeightPixels);
     for (int y = 0; y < screenHeightPixels; ++y) {

@@ -18,12 +18,7 @@
 #include <vector>
 
 #include "platform/image.h"
-
-constexpr int boardColumns = 7;
-constexpr int boardRows = 6;
-constexpr int cellPixels = 100;
-constexpr int screenWidthPixels = 800;
-constexpr int screenHeightPixels = 700;
+#include "presentation/layout.h"
 
 // The grid of cells sits centred across the screen and fills it to the bottom.
 constexpr int gridLeftPixels = (screenWidthPixels - boardColumns * cellPixels) / 2;
@@ -33,26 +28,19 @@ constexpr int tokenPixels = 80;
 constexpr int tokenInsetPixels = (cellPixels - tokenPixels) / 2;
 constexpr int firstTokenLeftPixels = gridLeftPixels + tokenInsetPixels;
 constexpr int firstTokenTopPixels = gridTopPixels + tokenInsetPixels;
-static_assert(firstTokenLeftPixels == 60 && firstTokenTopPixels == 110,
-              "the game copies the token of cell (0, 0) to (60, 110)");
+static_assert(firstTokenLeftPixels == tokenLeftPixel(0) && firstTokenTopPixels == tokenTopPixel(0),
+              "the token art fills the cell where the game copies it");
 
 constexpr int arrowWidthPixels = 90;
 constexpr int arrowHeightPixels = 90;
-constexpr int arrowTopPixels = 0;
 constexpr int firstArrowLeftPixels = gridLeftPixels + (cellPixels - arrowWidthPixels) / 2;
-static_assert(firstArrowLeftPixels == 55, "the game copies the arrow of column 0 to x = 55");
+static_assert(firstArrowLeftPixels == arrowLeftPixel(0), "the arrow art is centred where the game copies it");
 
 // The board face starts a little above the first row of cells; the strip
 // above it holds the arrows.
 constexpr int boardFaceTopPixels = gridTopPixels - 4;
-static_assert(arrowTopPixels + arrowHeightPixels <= boardFaceTopPixels,
+static_assert(arrowTopPixel + arrowHeightPixels <= boardFaceTopPixels,
               "arrows lie on the strip, never on the board face");
-
-// Top-left corners (pixels) of the token in `column`/`row` and of the arrow
-// over `column`; both 0-based, row 0 at the top.
-constexpr int tokenLeftPixels(int column) { return firstTokenLeftPixels + cellPixels * column; }
-constexpr int tokenTopPixels(int row) { return firstTokenTopPixels + cellPixels * row; }
-constexpr int arrowLeftPixels(int column) { return firstArrowLeftPixels + cellPixels * column; }
 
 // The flat colours of the board that other pictures are blended toward, and
 // the hole's shaded centre and the board face between holes.
@@ -76,4 +64,4 @@ std::vector<std::uint32_t> drawArrow(ArrowKind kind, std::uint32_t edgeColour);
 
 // The whole opaque background, screenWidthPixels x screenHeightPixels: the
 // strip, the board face and its 7 x 6 empty holes.
-std::vector<std::uint32_t> drawBoard();
+std::vector<std::uint32_t> drawBackground();

@@ -44,7 +44,7 @@ int main(int argumentCount, char** arguments) {
 
     // Tokens lie on the rim of a hole, arrows on the strip.
     const bool saved =
-        savePicture(directory, "Spielfeld.bmp", screenWidthPixels, screenHeightPixels, drawBoard()) &&
+        savePicture(directory, "Spielfeld.bmp", screenWidthPixels, screenHeightPixels, drawBackground()) &&
         savePicture(directory, "rot.bmp", tokenPixels, tokenPixels,
                     drawToken(tokenPixels, TokenColour::red, holeRimColour)) &&
         savePicture(directory, "gelb.bmp", tokenPixels, tokenPixels,

@@ -217,7 +217,7 @@ TEST(Arrow, edgeBlendsTowardTheColourBeneathAndNeverTurnsTransparent) {
 }
 
 TEST(Board, holesSitUnderTheTokensAndArrowsLieOnTheStrip) {
-    const std::vector<std::uint32_t> board = drawBoard();
+    const std::vector<std::uint32_t> board = drawBackground();
     ASSERT_EQ(board.size(), static_cast<std::size_t>(screenWidthPixels * screenHeightPixels));
     const auto boardAt = [&](int x, int y) { return pixelAt(board, screenWidthPixels, x, y) & 0xFFFFFF; };
 
@@ -228,14 +228,14 @@ TEST(Board, holesSitUnderTheTokensAndArrowsLieOnTheStrip) {
     for (int column = 0; column < boardColumns; ++column) {
         for (int row = 0; row < boardRows; ++row) {
             SCOPED_TRACE(testing::Message() << "column " << column << ", row " << row);
-            const int centreX = tokenLeftPixels(column) + tokenPixels / 2;
-            const int centreY = tokenTopPixels(row) + tokenPixels / 2;
+            const int centreX = tokenLeftPixel(column) + tokenPixels / 2;
+            const int centreY = tokenTopPixel(row) + tokenPixels / 2;
             EXPECT_EQ(boardAt(centreX, centreY), holeCentreColour);
             for (int y = 0; y < tokenPixels; ++y) {
                 for (int x = 0; x < tokenPixels; ++x) {
                     const std::uint32_t pixel = pixelAt(overBlack, tokenPixels, x, y);
                     if (!isTransparent(pixel) && pixel != pixelAt(overWhite, tokenPixels, x, y)) {
-                        ASSERT_EQ(boardAt(tokenLeftPixels(column) + x, tokenTopPixels(row) + y), holeRimColour)
+                        ASSERT_EQ(boardAt(tokenLeftPixel(column) + x, tokenTopPixel(row) + y), holeRimColour)
                             << "token edge pixel " << x << "," << y;
                     }
                 }
@@ -256,7 +256,7 @@ TEST(Board, holesSitUnderTheTokensAndArrowsLieOnTheStrip) {
         for (int y = 0; y < arrowHeightPixels; ++y) {
             for (int x = 0; x < arrowWidthPixels; ++x) {
                 if (arrow[static_cast<std::size_t>(y * arrowWidthPixels + x)]) {
-                    ASSERT_EQ(boardAt(arrowLeftPixels(column) + x, arrowTopPixels + y), stripColour)
+                    ASSERT_EQ(boardAt(arrowLeftPixel(column) + x, arrowTopPixel + y), stripColour)
                         << "column " << column << " at " << x << "," << y;
                 }
             }
