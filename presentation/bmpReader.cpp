@@ -124,11 +124,10 @@ void decodePixels(FileHandle file, const BmpLayout& layout, Image image) {
     // holds ends the work: all later rows lie further out.
     for (std::int64_t fileRow = std::max<std::int64_t>(0, layout.height > 0 ? fileRows - rows : 0);
          fileRow < (layout.height > 0 ? fileRows : rows); ++fileRow) {
+        // The first test keeps fileRow * strideBytes within the file's size.
+        if (fileRow > (layout.fileBytes - layout.pixelOffset) / strideBytes) break;
         const std::int64_t rowOffset = layout.pixelOffset + fileRow * strideBytes;
-        if (fileRow > (layout.fileBytes - layout.pixelOffset) / strideBytes ||
-            rowOffset > layout.fileBytes - fileRowBytes) {
-            break;
-        }
+        if (rowOffset > layout.fileBytes - fileRowBytes) break;
         rowBytes.resize(static_cast<std::size_t>(usedRowBytes));
         readAt(file, rowOffset, rowBytes.data(), rowBytes.size());
         const std::int64_t y = layout.height > 0 ? fileRows - 1 - fileRow : fileRow;

@@ -1,0 +1,168 @@
+// tests/platform/inputStateTest.cpp - the mouse and key state both backends
+// feed, as the headless pollMouse and readKey report it: clicks between
+// polls, the pointer outside or the window without focus, the wheel, and the
+// key queue with the close request.
+// Platform layer tests, on the headless backend.
+
+#include "platform/inputState.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/keys.h"
+#include "platform/mouse.h"
+#include "support/scratchDirectory.h"
+
+namespace {
+
+using MouseFields = std::array<std::int32_t, 5>;  // x, y, wheel, buttons, clip
+
+constexpr MouseFields nothingReported = {-1, -1, -1, -1, -1};
+
+MouseFields poll() {
+    MouseState mouse;
+    pollMouse(mouse);
+    return {mouse.x, mouse.y, mouse.wheel, mouse.buttons, mouse.clip};
+}
+
+std::vector<KeyString> readAllKeys() {
+    std::vector<KeyString> keys;
+    for (KeyString key = readKey(); !key.empty(); key = readKey()) keys.push_back(key);
+    return keys;
+}
+
+const KeyString arrowKey{"\xFF" "H", 2};
+
+using InputStateTest = ScratchDirectoryTest;
+
+// 'd' presses a button, 'u' releases it, 'p' polls and expects those buttons.
+struct ButtonCase {
+    const char* name;
+    std::vector<std::pair<char, std::int32_t>> steps;
+};
+
+TEST_F(InputStateTest, APressSinceTheLastPollIsReportedOnceAsHeld) {
+    const ButtonCase cases[] = {
+        {"click between polls", {{'d', leftButton}, {'u', leftButton}, {'p', leftButton}, {'p', 0}}},
+        {"held across polls", {{'d', leftButton}, {'p', leftButton}, {'p', leftButton}, {'u', leftButton}, {'p', 0}}},
+        {"two buttons clicked between polls",
+         {{'d', leftButton}, {'u', leftButton}, {'d', rightButton}, {'u', rightButton},
+          {'p', leftButton | rightButton}, {'p', 0}}},
+        {"click while another button is held",
+         {{'d', middleButton}, {'d', leftButton}, {'u', leftButton}, {'p', middleButton | leftButton},
+          {'p', middleButton}}},
+        {"click, then pressed again", {{'d', leftButton}, {'u', leftButton}, {'d', leftButton}, {'p', leftButton},
+                                       {'p', leftButton}}},
+        {"release of a button never pressed", {{'u', rightButton}, {'p', 0}}},
+    };
+    for (const ButtonCase& c : cases) {
+        resetHeadless();
+        notePointerMoved(30, 40);
+        int pollNumber = 0;
+        for (const auto& [step, buttons] : c.steps) {
+            if (step == 'p') {
+                EXPECT_EQ(poll(), (MouseFields{30, 40, 0, buttons, 0})) << c.name << ", poll " << ++pollNumber;
+            } else {
+                noteButton(buttons, step == 'd');
+            }
+        }
+    }
+}
+
+TEST_F(InputStateTest, NothingIsReportedBeforeThePointerFirstEntersTheWindow) {
+    noteButton(leftButton, true);
+    noteWheel(3);
+    EXPECT_EQ(poll(), nothingReported);
+    notePointerMoved(5, 6);
+    EXPECT_EQ(poll(), (MouseFields{5, 6, 3, leftButton, 0}));
+}
+
+TEST_F(InputStateTest, NothingIsReportedWhileThePointerIsOutsideOrTheWindowLacksFocus) {
+    const struct {
+        const char* name;
+        bool leaves;
+        bool losesFocus;
+    } cases[] = {
+        {"pointer outside", true, false},
+        {"no focus", false, true},
+        {"pointer outside and no focus", true, true},
+    };
+    for (const auto& c : cases) {
+        resetHeadless();
+        notePointerMoved(5, 6);
+        noteWheel(-2);
+        noteButton(rightButton, true);
+        EXPECT_EQ(poll(), (MouseFields{5, 6, -2, rightButton, 0})) << c.name << ", before";
+        if (c.leaves) notePointerInside(false);
+        if (c.losesFocus) noteFocus(false);
+        EXPECT_EQ(poll(), nothingReported) << c.name;
+        EXPECT_EQ(poll(), nothingReported) << c.name << ", second poll";
+        if (c.leaves) notePointerInside(true);
+        if (c.losesFocus) noteFocus(true);
+        EXPECT_EQ(poll(), (MouseFields{5, 6, -2, rightButton, 0})) << c.name << ", back";
+    }
+}
+
+TEST_F(InputStateTest, TheWheelPositionAccumulatesAcrossPolls) {
+    notePointerMoved(1, 2);
+    noteWheel(2);
+    noteWheel(-5);
+    EXPECT_EQ(poll(), (MouseFields{1, 2, -3, 0, 0}));
+    EXPECT_EQ(poll(), (MouseFields{1, 2, -3, 0, 0}));
+    noteWheel(1);
+    notePointerMoved(7, 8);
+    EXPECT_EQ(poll(), (MouseFields{7, 8, -2, 0, 0}));
+}
+
+TEST_F(InputStateTest, ScriptedEventsReachThePoll) {
+    scriptPointerMove(0, 10, 20);
+    scriptButton(0, leftButton, true);
+    scriptButton(0, leftButton, false);
+    scriptWheel(0, 4);
+    EXPECT_EQ(poll(), (MouseFields{10, 20, 4, leftButton, 0}));
+    EXPECT_EQ(poll(), (MouseFields{10, 20, 4, 0, 0}));
+    scriptPointerLeave(0);
+    EXPECT_EQ(poll(), nothingReported);
+    scriptPointerMove(0, 11, 21);
+    scriptFocus(0, false);
+    EXPECT_EQ(poll(), nothingReported);
+}
+
+TEST_F(InputStateTest, KeysComeOutOldestFirstWithTheCloseRequestInItsPlace) {
+    queueKeyString("a");
+    queueKeyString(arrowKey);
+    queueCloseRequest();
+    queueKeyString("b");
+    EXPECT_TRUE(isKeyWaiting());
+    EXPECT_EQ(readAllKeys(), (std::vector<KeyString>{"a", arrowKey, closeKeyString, "b"}));
+    EXPECT_FALSE(isKeyWaiting());
+
+    // Through the script as well.
+    scriptKey(0, "x");
+    scriptCloseButton(0);
+    scriptKey(0, "y");
+    EXPECT_EQ(readAllKeys(), (std::vector<KeyString>{"x", closeKeyString, "y"}));
+}
+
+TEST_F(InputStateTest, NoKeyPosesAsTheCloseRequest) {
+    queueKeyString(closeKeyString);
+    scriptKey(0, closeKeyString);
+    EXPECT_EQ(readKey(), "");
+    EXPECT_FALSE(isKeyWaiting());
+}
+
+TEST_F(InputStateTest, ReadingAnEmptyQueueGivesTheEmptyStringAtOnce) {
+    EXPECT_EQ(readKey(), "");
+    EXPECT_EQ(virtualMilliseconds(), 0);
+    queueKeyString("q");
+    EXPECT_EQ(readKey(), "q");
+    EXPECT_EQ(readKey(), "");
+    EXPECT_EQ(virtualMilliseconds(), 0);
+}
+
+}  // namespace
