@@ -1,0 +1,205 @@
+#!/usr/bin/python3
+"""The installed game as a user meets it: the files in place, and the game
+started by its menu entry's command from an unrelated directory on a virtual
+display, showing the board drawn from its installed images, and ending with
+status 0 when its window is asked to close.
+
+Usage:
+  installedGameTest.py prefix CMAKE BUILD_DIR APP_ID LAUNCHER_DIR CLOSE_TOOL
+      installs the build into a temporary prefix with `cmake --install`
+  installedGameTest.py package DEB_DIR APP_ID LAUNCHER_DIR CLOSE_TOOL
+      unpacks the one .deb in DEB_DIR with dpkg-deb -x and checks its fields
+      and its software-centre data as a whole
+"""
+
+import glob
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "window"))
+import windowHarness as harness  # noqa: E402
+from PIL import Image  # noqa: E402
+
+imageNames = ["Spielfeld.bmp", "rot.bmp", "gelb.bmp", "Pfeil.bmp", "Pfeilgelb.bmp", "Pfeilrot.bmp"]
+iconSizes = [16, 22, 24, 32, 48, 64, 128, 256]
+boardColumns = 7
+arrowLeft, arrowShaftX, arrowShaftY = 55, 45, 30  # column c's arrow at x 55 + 100c
+cellPixels = 100
+transparent = (255, 0, 255)
+
+
+def expectedFiles(appId, launcherDirectory):
+    """Every file an installation holds, relative to its prefix."""
+    files = {
+        launcherDirectory + "/viererreihe",
+        "libexec/viererreihe/viererreihe",
+        "share/applications/%s.desktop" % appId,
+        "share/metainfo/%s.metainfo.xml" % appId,
+        "share/man/man6/viererreihe.6.gz",
+        "share/man/de/man6/viererreihe.6.gz",
+        "share/doc/viererreihe/copyright",
+        "share/doc/viererreihe/changelog.gz",
+    }
+    files.update("share/games/viererreihe/" + name for name in imageNames)
+    files.update("share/icons/hicolor/%dx%d/apps/viererreihe.png" % (size, size) for size in iconSizes)
+    return files
+
+
+def filesUnder(directory):
+    found = set()
+    for root, _, names in os.walk(directory):
+        for name in names:
+            found.add(os.path.relpath(os.path.join(root, name), directory))
+    return found
+
+
+def run(arguments):
+    finished = subprocess.run(arguments, capture_output=True, text=True, timeout=300)
+    assert finished.returncode == 0, "%s failed with status %d:\n%s%s" % (
+        " ".join(arguments), finished.returncode, finished.stdout, finished.stderr)
+    return finished.stdout
+
+
+def checkFileList(prefix, appId, launcherDirectory):
+    found = filesUnder(prefix)
+    expected = expectedFiles(appId, launcherDirectory)
+    assert found == expected, "installed files differ:\n  missing: %s\n  unexpected: %s" % (
+        sorted(expected - found), sorted(found - expected))
+    for program in (launcherDirectory + "/viererreihe", "libexec/viererreihe/viererreihe"):
+        assert os.access(os.path.join(prefix, program), os.X_OK), program + " is not executable"
+
+
+def desktopCommand(prefix, appId):
+    """The Exec command of the installed desktop entry, split into words."""
+    with open(os.path.join(prefix, "share/applications/%s.desktop" % appId), encoding="utf-8") as entry:
+        lines = [line.strip() for line in entry]
+    commands = [line[len("Exec="):] for line in lines if line.startswith("Exec=")]
+    assert len(commands) == 1, "the desktop entry has %d Exec lines" % len(commands)
+    return [word for word in shlex.split(commands[0]) if not word.startswith("%")]
+
+
+def expectedProbes(prefix):
+    """(x, y, colour) the first frame must show: board pixels where nothing
+    lies on it, and a shaft pixel of the neutral arrow over every column."""
+    images = os.path.join(prefix, "share/games/viererreihe")
+    board = Image.open(os.path.join(images, "Spielfeld.bmp")).convert("RGB")
+    arrow = Image.open(os.path.join(images, "Pfeil.bmp")).convert("RGB")
+    shaft = arrow.getpixel((arrowShaftX, arrowShaftY))
+    assert shaft != transparent, "the probe must hit the arrow itself"
+    probes = []
+    for column in range(boardColumns):
+        probes.append((arrowLeft + cellPixels * column + arrowShaftX, arrowShaftY, shaft))
+        holeX = 100 + cellPixels * column
+        # The top and bottom hole's centre, and the board face between two columns.
+        for x, y in ((holeX, 150), (holeX, 650), (holeX + cellPixels // 2, 400)):
+            probes.append((x, y, board.getpixel((x, y))))
+    probes.append((3, 3, board.getpixel((3, 3))))
+    return probes
+
+
+def movePointerOffWindow(game):
+    """Puts the pointer in the screen's corner beside the game's window, so no
+    column shows a player's arrow."""
+    left, top, width, height = harness.windowGeometry(game)
+    x, y = 1023, 767  # the corner of the virtual display's 1024 x 768 screen
+    assert not (left <= x < left + width and top <= y < top + height), (
+        "no room beside the window at %d,%d (%dx%d)" % (left, top, width, height))
+    harness.movePointerOnScreen(game.display, x, y)
+
+
+def checkStartedGame(name, arguments, environment, prefix, display, closeTool):
+    """Starts the game by `arguments` from an empty directory and checks its
+    first frame, its title and its end."""
+    probes = expectedProbes(prefix)
+    with tempfile.TemporaryDirectory() as elsewhere:
+        game = harness.startGame(arguments[0], elsewhere, display, environment, arguments[1:])
+        try:
+            harness.findWindow(game)
+            movePointerOffWindow(game)
+            harness.waitForScreen(
+                game, lambda picture: all(picture.getpixel((x, y)) == colour for x, y, colour in probes),
+                "the board with a neutral arrow over every column (%s)" % name)
+            title = harness.windowProperty(game, "WM_NAME")
+            assert '"viererreihe"' in title, "%s: window title is %s" % (name, title.strip())
+            harness.sendCloseRequest(game, closeTool)
+            status = harness.waitForExit(game)
+            assert status == 0, "%s: exit status %d after the close request: %s" % (
+                name, status, harness.gameOutput(game))
+        finally:
+            harness.stopGame(game)
+        left = os.listdir(elsewhere)
+        assert not left, "%s: the game wrote %s into the directory it was started from" % (name, left)
+
+
+def checkStarts(prefix, appId, launcherDirectory, closeTool):
+    launcherFolder = os.path.join(prefix, launcherDirectory)
+    environment = dict(os.environ, PATH=launcherFolder + os.pathsep + os.environ.get("PATH", ""))
+    command = desktopCommand(prefix, appId)
+    found = shutil.which(command[0], path=environment["PATH"])
+    assert found and os.path.samefile(found, os.path.join(launcherFolder, "viererreihe")), (
+        "the desktop entry's %s does not find the installed launcher (found %s)" % (command[0], found))
+
+    with tempfile.TemporaryDirectory() as links, harness.virtualDisplay() as display:
+        link = os.path.join(links, "viererreihe")
+        os.symlink(os.path.join(launcherFolder, "viererreihe"), link)
+        for name, arguments, startEnvironment in (
+                ("desktop entry command", command, environment),
+                ("link to the launcher", [link], dict(os.environ))):
+            checkStartedGame(name, arguments, startEnvironment, prefix, display, closeTool)
+
+
+def checkPrefixInstall(cmake, buildDirectory, appId, launcherDirectory, closeTool):
+    with tempfile.TemporaryDirectory() as scratch:
+        prefix = os.path.join(scratch, "prefix with space")
+        run([cmake, "--install", buildDirectory, "--prefix", prefix])
+        checkFileList(prefix, appId, launcherDirectory)
+        checkStarts(prefix, appId, launcherDirectory, closeTool)
+
+
+def checkPackage(packageDirectory, appId, launcherDirectory, closeTool):
+    packages = glob.glob(os.path.join(packageDirectory, "*.deb"))
+    assert len(packages) == 1, "expected one package in %s, found %s" % (packageDirectory, packages)
+    package = packages[0]
+    fields = {name: run(["dpkg-deb", "-f", package, name]).strip()
+              for name in ("Package", "Section", "Depends", "Maintainer", "Description")}
+    assert fields["Package"] == "viererreihe", fields
+    assert fields["Section"] == "games", fields
+    assert fields["Maintainer"] and fields["Description"], fields
+    # Computed from the libraries the game links, so SDL and the C library are there.
+    dependencies = [part.split()[0] for part in fields["Depends"].split(",")]
+    for needed in ("libsdl2-2.0-0", "libc6"):
+        assert needed in dependencies, "Depends lacks %s: %s" % (needed, fields["Depends"])
+
+    with tempfile.TemporaryDirectory() as root:
+        run(["dpkg-deb", "-x", package, root])
+        outside = {path for path in filesUnder(root) if not path.startswith("usr/")}
+        assert not outside, "the package installs outside /usr: %s" % sorted(outside)
+        prefix = os.path.join(root, "usr")
+        checkFileList(prefix, appId, launcherDirectory)
+        # The metainfo read together with the desktop entry and icon it names.
+        run(["appstreamcli", "validate-tree", "--no-net", "--strict", root])
+        checkStarts(prefix, appId, launcherDirectory, closeTool)
+
+
+def main(arguments):
+    if len(arguments) == 6 and arguments[0] == "prefix":
+        checkPrefixInstall(*arguments[1:])
+    elif len(arguments) == 5 and arguments[0] == "package":
+        checkPackage(*arguments[1:])
+    else:
+        print(__doc__, file=sys.stderr)
+        return 2
+    print("installed game (%s): all checks passed" % arguments[0])
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main(sys.argv[1:]))
+    except AssertionError as failure:
+        print("FAIL:", failure)
+        sys.exit(1)
