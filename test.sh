@@ -10,3 +10,19 @@ echo "== Build and tests =="
 cmake -S . -B build -DVIERERREIHE_TESTS=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== The tests again, built with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer =="
+cmake -S . -B build-sanitize -DVIERERREIHE_TESTS=ON -DVIERERREIHE_SANITIZE=ON >/dev/null
+cmake --build build-sanitize -j"$jobs"
+# A header asking for more memory than there is must give an empty image, not
+# an abort; faketime, preloaded by the start-up test, may come before the
+# sanitizer runtime; leaks inside system libraries are not the game's. The
+# packaging tests check files and installs, which the sanitizers add nothing to.
+ASAN_OPTIONS=allocator_may_return_null=1:verify_asan_link_order=0 \
+LSAN_OPTIONS=suppressions="$PWD/tests/hardening/systemLibraryLeaks.supp":print_suppressions=0 \
+  ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -E '^packaging\.'
+
+echo "== A minute of fuzzing the image path =="
+cmake -S fuzz -B build-fuzz >/dev/null
+cmake --build build-fuzz -j"$jobs"
+fuzz/runFuzz.sh build-fuzz/loadBitmapFuzzer 60

@@ -52,9 +52,9 @@ void queueKeyString(const KeyString& key) {
 
 void queueCloseRequest() { input.keys.push_back(closeKeyString); }
 
-void takeMouseState(MouseState& mouse) {
+void takeMouseState(MouseState& mouse, bool forgetPresses) {
     const std::int32_t buttons = input.buttonsHeld | input.buttonsPressedSincePoll;
-    input.buttonsPressedSincePoll = 0;
+    if (forgetPresses) input.buttonsPressedSincePoll = 0;
     if (!input.pointerInside || !input.focused) {
         mouse = MouseState{-1, -1, -1, -1, -1};
         return;

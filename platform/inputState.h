@@ -20,8 +20,11 @@ void noteWheel(int steps);
 void queueKeyString(const KeyString& key);
 void queueCloseRequest();
 
-// The poll: reports buttons held now or pressed since the last poll.
-void takeMouseState(MouseState& mouse);
+// The poll: reports buttons held now or pressed since the last poll that
+// forgot them. Only polls with `forgetPresses` forget: the game's drawing polls
+// the mouse inside the screen lock for the pointer alone, and a quick tap
+// between the two polls of a frame must still reach the frame's own poll.
+void takeMouseState(MouseState& mouse, bool forgetPresses);
 
 bool isKeyWaiting();
 KeyString takeKey();  // the empty string when none is waiting

@@ -18,6 +18,7 @@ struct MouseState {
 
 // Fills all five fields; all are -1 while the pointer is outside the window
 // or the window lacks the input focus. A button pressed and released again
-// since the last poll is reported as held once, so no click is lost.
+// since the last poll is reported as held once, so no click is lost; a poll
+// inside the screen lock reports it without forgetting it.
 // Never waits.
 void pollMouse(MouseState& mouse);

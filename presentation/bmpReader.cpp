@@ -84,7 +84,8 @@ void decodeRow(const std::uint8_t* bytes, int pixels, int bitsPerPixel,
     }
     case 16:
         for (int x = 0; x < pixels; ++x) {
-            const std::uint32_t value = bytes[2 * x] | bytes[2 * x + 1] << 8;
+            const std::uint8_t* pixel = bytes + 2 * static_cast<std::size_t>(x);
+            const std::uint32_t value = pixel[0] | pixel[1] << 8;
             target[x] = opaque(widenFiveBits(value >> 10 & 0x1F), widenFiveBits(value >> 5 & 0x1F),
                                widenFiveBits(value & 0x1F));
         }

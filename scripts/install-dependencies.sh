@@ -9,7 +9,7 @@ packages=(
   # the tests: unit tests, benchmarks, the fuzzer and sanitizers
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev llvm
   # the real window: a virtual display, input, screenshots, an X client library
-  xvfb xdotool x11-utils imagemagick libx11-dev
+  xvfb xdotool x11-utils x11-apps imagemagick libx11-dev
   # an independent BMP decoder and small helpers for the test scripts
   python3 python3-pil util-linux faketime
   # the desktop install and the Debian package, and their validators

@@ -10,6 +10,7 @@
 #include "platform/keys.h"
 #include "platform/mouse.h"
 #include "platform/pause.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ void setVirtualTimeLimit(std::int64_t milliseconds) { script.limit = millisecond
 
 void pollMouse(MouseState& mouse) {
     applyDueEvents();
-    takeMouseState(mouse);
+    takeMouseState(mouse, screenLockCount() == 0);
 }
 
 KeyString readKey() {

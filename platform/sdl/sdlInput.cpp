@@ -8,6 +8,7 @@
 #include "platform/keys.h"
 #include "platform/mouse.h"
 #include "platform/pause.h"
+#include "platform/screen.h"
 #include "platform/sdl/sdlEvents.h"
 
 namespace {
@@ -25,7 +26,7 @@ int millisecondsUntil(Clock::time_point deadline) {
 
 void pollMouse(MouseState& mouse) {
     pumpEvents();
-    takeMouseState(mouse);
+    takeMouseState(mouse, screenLockCount() == 0);
 }
 
 KeyString readKey() {

@@ -16,6 +16,7 @@
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
 #include "platform/mouse.h"
+#include "platform/screen.h"
 #include "support/scratchDirectory.h"
 
 namespace {
@@ -40,7 +41,8 @@ const KeyString arrowKey{"\xFF" "H", 2};
 
 using InputStateTest = ScratchDirectoryTest;
 
-// 'd' presses a button, 'u' releases it, 'p' polls and expects those buttons.
+// 'd' presses a button, 'u' releases it, 'p' polls and expects those buttons,
+// 'l' polls inside the screen lock (as the drawing does) and expects them.
 struct ButtonCase {
     const char* name;
     std::vector<std::pair<char, std::int32_t>> steps;
@@ -59,14 +61,18 @@ TEST_F(InputStateTest, APressSinceTheLastPollIsReportedOnceAsHeld) {
         {"click, then pressed again", {{'d', leftButton}, {'u', leftButton}, {'d', leftButton}, {'p', leftButton},
                                        {'p', leftButton}}},
         {"release of a button never pressed", {{'u', rightButton}, {'p', 0}}},
+        {"click between the frame's poll and the drawing's poll",
+         {{'p', 0}, {'d', leftButton}, {'u', leftButton}, {'l', leftButton}, {'p', leftButton}, {'p', 0}}},
     };
     for (const ButtonCase& c : cases) {
         resetHeadless();
         notePointerMoved(30, 40);
         int pollNumber = 0;
         for (const auto& [step, buttons] : c.steps) {
-            if (step == 'p') {
+            if (step == 'p' || step == 'l') {
+                if (step == 'l') lockScreen();
                 EXPECT_EQ(poll(), (MouseFields{30, 40, 0, buttons, 0})) << c.name << ", poll " << ++pollNumber;
+                if (step == 'l') unlockScreen(0, -1);
             } else {
                 noteButton(buttons, step == 'd');
             }

@@ -40,9 +40,6 @@ import time
 
 from PIL import Image
 
-screenWidthPixels = 800
-screenHeightPixels = 700
-
 defaultTimeoutSeconds = 20.0
 pollIntervalSeconds = 0.01
 clickHoldSeconds = 0.05
@@ -324,12 +321,17 @@ def waitForScreen(game, predicate, description, timeoutSeconds=defaultTimeoutSec
     the environment variable WINDOW_FAILURE_DIRECTORY, when it is set."""
     deadline = _deadline(timeoutSeconds)
     while True:
-        picture = takeScreenshot(game)
-        if predicate(picture):
+        try:
+            picture = takeScreenshot(game)
+        except HarnessError:
+            if isRunning(game):
+                raise
+            picture = None
+        if picture is not None and predicate(picture):
             return picture
         if not isRunning(game):
             raise HarnessError("the game ended with status %d while waiting for %s: %s"
-                               % (game.process.returncode, description, gameOutput(game).strip()))
+                               % (game.process.wait(), description, gameOutput(game).strip()))
         if time.monotonic() > deadline:
             saveFailurePicture(picture, description)
             raise HarnessError("the screen did not show %s within %.0f s" % (description, timeoutSeconds))

@@ -1,0 +1,545 @@
+"""Plays the real game in a real X window on a virtual display and checks
+what the players see, pixel for pixel.
+
+Usage:
+    /usr/bin/python3 windowSuite.py --game build/viererreihe --images build \\
+        --close-tool build/tests/window/sendCloseRequest \\
+        --font platform/font8x8.cpp [--group NAME ...] [--screenshot FILE]
+
+Each group runs on its own Xvfb, so groups can run at once (ctest runs one
+entry per group). --screenshot names the file that gets the picture of a
+game in progress with the game's own artwork (group "images"); to renew
+the README's picture, docs/screenshot.png, run only that with:
+    /usr/bin/python3 tests/window/windowSuite.py --game ... --images ... \\
+        --close-tool ... --font ... --docs-screenshot
+"""
+
+import argparse
+import contextlib
+import datetime
+import os
+import re
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+
+import bmpFiles
+import expectedFrames as frames
+import testPictures
+import windowHarness as harness
+from expectedFrames import red, yellow
+
+settleSeconds = 0.5  # how long a screen must stay unchanged to count as "nothing happened"
+settings = argparse.Namespace()
+
+
+# --- steps shared by the tests ---------------------------------------------
+
+
+def waitForFrame(game, expected, description, allowed=(), timeoutSeconds=harness.defaultTimeoutSeconds):
+    """Waits until the window shows `expected`. With `allowed`, each pixel of
+    every picture seen before must be the pixel of `expected` or of one of
+    the `allowed` pictures (the window may be caught between the parts of
+    one update, but shows nothing else)."""
+    seen = []
+
+    def isExpected(picture):
+        if frames.isSamePicture(picture, expected):
+            return True
+        if allowed and not frames.isMixOf(picture, [expected, *allowed]):
+            seen.append(picture)
+            raise AssertionError("while waiting for %s the screen showed something else: %s"
+                                 % (description, frames.differences(picture, expected)))
+        seen.append(picture)
+        return False
+
+    try:
+        return harness.waitForScreen(game, isExpected, description, timeoutSeconds)
+    except AssertionError as failure:
+        if seen and harness.isRunning(game):
+            harness.saveFailurePicture(seen[-1], description + " seen")
+            harness.saveFailurePicture(expected, description + " expected")
+            raise AssertionError("%s (%s)" % (failure, frames.differences(seen[-1], expected))) from None
+        raise
+
+
+def expectFrameStays(game, expected, description, seconds=settleSeconds):
+    """The window shows `expected` now and for `seconds`, and the game runs on."""
+    waitForFrame(game, expected, description)
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            picture = harness.takeScreenshot(game)
+        except harness.HarnessError:
+            if harness.isRunning(game):
+                raise
+            break
+        if not frames.isSamePicture(picture, expected):
+            harness.saveFailurePicture(picture, description + " changed")
+            raise AssertionError("%s: the screen changed: %s" % (description, frames.differences(picture, expected)))
+        time.sleep(harness.pollIntervalSeconds)
+    if not harness.isRunning(game):
+        raise AssertionError("%s: the game ended with status %d" % (description, game.process.returncode))
+
+
+def expectExitShowing(game, expected, description):
+    """Until the game ends, the window keeps showing `expected`; the game
+    ends with status 0."""
+    deadline = time.monotonic() + harness.defaultTimeoutSeconds
+    while harness.isRunning(game) and time.monotonic() < deadline:
+        try:
+            picture = harness.takeScreenshot(game)
+        except harness.HarnessError:
+            if harness.isRunning(game):
+                time.sleep(harness.pollIntervalSeconds)
+                continue
+            break  # the window went with the process
+        if not frames.isSamePicture(picture, expected):
+            harness.saveFailurePicture(picture, description)
+            raise AssertionError("%s: before the end the screen showed something else: %s"
+                                 % (description, frames.differences(picture, expected)))
+    status = harness.waitForExit(game)
+    if status != 0:
+        raise AssertionError("%s: exit status %d, expected 0: %s" % (description, status, harness.gameOutput(game)))
+
+
+class Board:
+    """The position a test expects, with the artwork it is drawn in."""
+
+    def __init__(self, sprites):
+        self.sprites = sprites
+        self.cells = {}
+        self.playerToMove = red
+
+    def frame(self, hoverColumn):
+        return frames.boardFrame(self.sprites, self.cells, self.playerToMove, hoverColumn)
+
+    def play(self, moves):
+        self.cells, self.playerToMove = frames.settleTokens(moves, self.cells, self.playerToMove)
+
+    def reset(self):
+        self.cells, self.playerToMove = {}, red
+
+
+def playMoves(game, board, moves):
+    """Clicks each column of `moves` in turn, waiting for the token each time."""
+    for move in moves:
+        column = int(move)
+        harness.click(game, frames.columnCentre(column), 400)
+        board.play([column])
+        waitForFrame(game, board.frame(column), "the token after a click on column %d" % column)
+
+
+def gameDirectory(testCase, pictures=None):
+    """A working directory holding the game's own artwork, or the BMP bytes
+    of `pictures` {file name: bytes}."""
+    directory = tempfile.mkdtemp(prefix="viererreihe-window-")
+    testCase.addCleanup(shutil.rmtree, directory, True)
+    if pictures is None:
+        for fileName in frames.artworkFiles.values():
+            shutil.copy(os.path.join(settings.images, fileName), directory)
+    else:
+        for fileName, data in pictures.items():
+            with open(os.path.join(directory, fileName), "wb") as file:
+                file.write(data)
+    return directory
+
+
+@contextlib.contextmanager
+def playing(testCase, directory=None, hover=(250, 300)):
+    """The game running with the focus and the pointer at window pixel
+    `hover`; killed when the block is left."""
+    with harness.runningGame(settings.game, directory or gameDirectory(testCase), testCase.display) as game:
+        harness.movePointer(game, *hover)
+        yield game
+
+
+def columnUnderPointer(x):
+    """The column whose click range holds window x: 0..149 is column 0,
+    50 + 100c .. 149 + 100c column c, 750 on none."""
+    if x < 0 or x >= 750:
+        return None
+    return 0 if x < 150 else (x - 50) // 100
+
+
+class DisplayTestCase(unittest.TestCase):
+    """A test class with a virtual display of its own."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = harness.startXvfb()
+        cls.addClassCleanup(harness.stopXvfb, cls.display)
+        cls.artwork = frames.loadArtwork(settings.images)
+        cls.font = frames.loadFont(settings.font)
+
+
+# --- the window --------------------------------------------------------------
+
+
+class WindowTest(DisplayTestCase):
+
+    def test_sizeFixedAndTitleFromExecutableName(self):
+        linkDirectory = tempfile.mkdtemp(prefix="viererreihe-name-")
+        self.addCleanup(shutil.rmtree, linkDirectory, True)
+        renamed = os.path.join(linkDirectory, "Probelauf.bin")
+        os.symlink(os.path.abspath(settings.game), renamed)
+        for executable, title in ((settings.game, "viererreihe"), (renamed, "Probelauf")):
+            with self.subTest(title=title):
+                game = harness.startGame(executable, gameDirectory(self), self.display)
+                try:
+                    harness.findWindow(game)
+                    self.assertEqual(harness.windowGeometry(game)[2:], (800, 700))
+                    hints = harness.windowProperty(game, "WM_NORMAL_HINTS")
+                    self.assertIn("minimum size: 800 by 700", hints)
+                    self.assertIn("maximum size: 800 by 700", hints)
+                    self.assertEqual(harness.windowProperty(game, "WM_NAME").strip(),
+                                     'WM_NAME(STRING) = "%s"' % title)
+                    harness.sendCloseRequest(game, settings.closeTool)
+                    self.assertEqual(harness.waitForExit(game), 0)
+                finally:
+                    harness.stopGame(game)
+
+
+class DrawingTest(DisplayTestCase):
+
+    def test_firstFrame(self):
+        # Nothing but black may come before the first frame.
+        game = harness.startGame(settings.game, gameDirectory(self), self.display)
+        self.addCleanup(harness.stopGame, game)
+        harness.findWindow(game)
+        column = columnUnderPointer(harness.pointerPosition(self.display)[0] - game.origin[0])
+        self.assertIsNotNone(column, "the pointer should start over a column")
+        expected = Board(self.artwork).frame(column)
+        black = frames.textFrame(self.font, [])
+        waitForFrame(game, expected, "the first frame", allowed=[black])
+
+    def test_hoverArrowFollowsPointer(self):
+        # Each step lands in another column than the one before.
+        steps = [(150, 1), (149, 0), (250, 2), (249, 1), (350, 3), (349, 2), (450, 4), (449, 3), (550, 5),
+                 (549, 4), (650, 6), (649, 5), (749, 6), (750, None), (0, 0), (799, None), (50, 0), (700, 6)]
+        board = Board(self.artwork)
+        with playing(self) as game:
+            for x, column in steps:
+                with self.subTest(x=x):
+                    harness.movePointer(game, x, 350)
+                    waitForFrame(game, board.frame(column), "the hover arrow with the pointer at x %d" % x)
+
+    def test_noHoverArrowWhileAnotherWindowHasTheFocus(self):
+        board = Board(self.artwork)
+        with playing(self) as game:
+            playMoves(game, board, "2")
+            other = harness.startOtherWindow(self.display)
+            self.addCleanup(harness.stopOtherWindow, other)
+            harness.focusWindow(game, other.window)
+            waitForFrame(game, board.frame(None), "the board without a hover arrow")
+            # A click without the focus makes no move.
+            harness.click(game, frames.columnCentre(4), 400)
+            expectFrameStays(game, board.frame(None), "a click while another window has the focus")
+            harness.focusWindow(game)
+            waitForFrame(game, board.frame(4), "the yellow hover arrow once the focus is back")
+            expectFrameStays(game, board.frame(4), "the board once the focus is back")
+
+
+# --- moves -----------------------------------------------------------------
+
+
+class MovesTest(DisplayTestCase):
+
+    def test_clickShowsOneTokenFromTheNextFrame(self):
+        # Every picture is either the frame before the click or the one after:
+        # the token and the yellow arrow come together, and only once.
+        board = Board(self.artwork)
+        with playing(self, hover=(frames.columnCentre(2), 400)) as game:
+            before = board.frame(2)
+            waitForFrame(game, before, "the empty board")
+            harness.click(game, frames.columnCentre(2), 400)
+            board.play("2")
+            after = board.frame(2)
+            waitForFrame(game, after, "a red token in column 2, row 5", allowed=[before])
+            expectFrameStays(game, after, "one token for one click")
+
+    def test_playersAlternateAndTokensStack(self):
+        board = Board(self.artwork)
+        with playing(self) as game:
+            playMoves(game, board, "06603352")
+
+    def test_clicksThatMakeNoMove(self):
+        cases = [
+            ("left click at x 750", 750, 1, None),
+            ("left click at x 799", 799, 1, None),
+            ("right click", frames.columnCentre(3), 3, None),
+            ("middle click", frames.columnCentre(3), 2, None),
+            ("left click while the right button is held", frames.columnCentre(3), 1, 3),
+        ]
+        # One game for all cases: a case that makes a move ends the test.
+        board = Board(self.artwork)
+        with playing(self) as game:
+            playMoves(game, board, "34")
+            for name, x, button, heldButton in cases:
+                harness.movePointer(game, x, 400)
+                expected = board.frame(columnUnderPointer(x))
+                waitForFrame(game, expected, "the pointer at x %d" % x)
+                if heldButton:
+                    harness.pressButton(game, heldButton)
+                harness.click(game, x, 400, button)
+                if heldButton:
+                    harness.releaseButton(game, heldButton)
+                expectFrameStays(game, expected, name)
+            playMoves(game, board, "3")  # still red's turn
+
+    def test_heldButtonFillsColumnInTurnUntilFull(self):
+        board = Board(self.artwork)
+        with playing(self, hover=(frames.columnCentre(2), 400)) as game:
+            # states[k]: k tokens in column 2, the hover arrow over it.
+            states = []
+            for count in range(7):
+                states.append(board.frame(2))
+                if count < 6:
+                    board.play("2")
+            full = states[-1]
+            waitForFrame(game, states[0], "the empty board")
+
+            # The column fills one token at a time, never going back: each
+            # picture is the last state seen, a later one, or a mix of them.
+            harness.pressButton(game)
+            try:
+                reached = 0
+                deadline = time.monotonic() + harness.defaultTimeoutSeconds
+                while reached < 6:
+                    picture = harness.takeScreenshot(game)
+                    if not frames.isMixOf(picture, states[reached:]):
+                        harness.saveFailurePicture(picture, "filling column 2")
+                        self.fail("with %d tokens in column 2 the screen showed something else" % reached)
+                    shown = [index for index in range(reached, 7) if frames.isSamePicture(picture, states[index])]
+                    reached = shown[0] if shown else reached
+                    self.assertLess(time.monotonic(), deadline, "column 2 did not fill while the button was held")
+                # Held over the full column: nothing more happens, and the
+                # column keeps the hover arrow but loses its neutral arrow.
+                expectFrameStays(game, full, "the button held over the full column")
+            finally:
+                harness.releaseButton(game)
+
+            harness.click(game, frames.columnCentre(2), 400)
+            expectFrameStays(game, full, "a click on the full column")
+            harness.movePointer(game, frames.columnCentre(4), 400)
+            waitForFrame(game, board.frame(4), "no arrow at all over the full column")
+            playMoves(game, board, "4")  # still red's turn
+
+    def test_keysDuringPlayChangeNothing(self):
+        board = Board(self.artwork)
+        with playing(self) as game:
+            playMoves(game, board, "33")
+            harness.pressKey(game, "j", "n", "J", "N", "Return", "Escape", "space", "k", "q", "1")
+            expectFrameStays(game, board.frame(3), "keys typed during play")
+            playMoves(game, board, "3")  # still red's turn
+
+    def test_closeButtonDuringPlayEndsWithStatusZero(self):
+        board = Board(self.artwork)
+        with playing(self) as game:
+            playMoves(game, board, "12")
+            harness.sendCloseRequest(game, settings.closeTool)
+            self.assertEqual(harness.waitForExit(game), 0)
+
+
+# --- the end of a round ----------------------------------------------------
+
+winningGames = [
+    # name, columns played in turn (red first), winner
+    ("red across the bottom row", "0011223", red),
+    ("yellow across to the right edge", "03041516", yellow),
+    ("red up to the top row", "06166061626", red),
+    ("yellow up column 1", "01012121", yellow),
+    ("red on a rising diagonal", "01122336233", red),
+    ("yellow on a rising diagonal", "601122336233", yellow),
+    ("red on a falling diagonal", "65544330433", red),
+    ("yellow on a falling diagonal", "065544330433", yellow),
+]
+
+
+class RoundEndTest(DisplayTestCase):
+
+    def winRound(self, game, board, moves, winner):
+        """Plays `moves`, the last of which wins, and waits for the
+        announcement; the winning token itself is never drawn on the board."""
+        playMoves(game, board, moves[:-1])
+        harness.click(game, frames.columnCentre(int(moves[-1])), 400)
+        announcement = frames.announcementFrame(self.font, winner)
+        waitForFrame(game, announcement, "the announcement that player %d won" % winner,
+                     allowed=[board.frame(int(moves[-2])), board.frame(int(moves[-1]))])
+        return announcement
+
+    def test_winsInEveryDirectionThenAnotherRoundOrStop(self):
+        # One game for all rounds; the first failure ends the test, since
+        # the rounds after it would start from an unknown position.
+        board = Board(self.artwork)
+        with playing(self) as game:
+            for index, (name, moves, winner) in enumerate(winningGames):
+                try:
+                    announcement = self.winRound(game, board, moves, winner)
+                    if index == 0:
+                        harness.pressKey(game, "J", "N", "Return", "Escape")
+                        expectFrameStays(game, announcement, "keys other than j and n at the question")
+                    if index < len(winningGames) - 1:
+                        harness.pressKey(game, "j")
+                        board.reset()
+                        waitForFrame(game, board.frame(int(moves[-1])), "an empty board, red to move")
+                    else:
+                        harness.pressKey(game, "n")
+                        expectExitShowing(game, announcement, "the answer n")
+                except AssertionError as failure:
+                    raise AssertionError("%s: %s" % (name, failure)) from None
+
+    def test_closeButtonAtTheQuestionEndsWithoutANewRound(self):
+        board = Board(self.artwork)
+        with playing(self) as game:
+            announcement = self.winRound(game, board, "0101010", red)
+            harness.sendCloseRequest(game, settings.closeTool)
+            expectExitShowing(game, announcement, "the close button at the question")
+
+
+class KeysTypedAheadTest(DisplayTestCase):
+
+    def test_anAnswerTypedBeforeTheQuestionAnswersIt(self):
+        # The game reads one key a frame, so keys typed quickly are still
+        # waiting when the round ends: the question drops the ones that are
+        # no answer and takes the "n" behind them at once.
+        board = Board(self.artwork)
+        with playing(self) as game:
+            playMoves(game, board, "010101")
+            harness.movePointer(game, frames.columnCentre(0), 400)
+            harness.pressKey(game, *["x"] * 30, "n")
+            harness.click(game, frames.columnCentre(0), 400)
+            self.assertEqual(harness.waitForExit(game), 0, "the waiting n ends the game")
+
+
+# --- bad start ---------------------------------------------------------------
+
+
+def isWaitingForLogReader(pid):
+    """True while the process is blocked opening a pipe that has no reader."""
+    with open("/proc/%d/wchan" % pid) as file:
+        return file.read().strip() == "wait_for_partner"
+
+
+class BadStartTest(DisplayTestCase):
+
+    def test_eachMissingImageIsLoggedAndNothingIsDrawn(self):
+        # The log is a named pipe: the game stops at opening it, with its
+        # window still there to be photographed, until the test reads the line.
+        linePattern = re.compile(r"(\d\d-\d\d-\d{4} \d\d:\d\d:\d\d) (.*)\n")
+        for fileName in frames.artworkFiles.values():
+            with self.subTest(fileName):
+                directory = gameDirectory(self)
+                os.remove(os.path.join(directory, fileName))
+                logPath = os.path.join(directory, "Protokoll.txt")
+                os.mkfifo(logPath)
+                startTime = datetime.datetime.now().replace(microsecond=0)
+                game = harness.startGame(settings.game, directory, self.display)
+                try:
+                    harness.findWindow(game)
+                    deadline = time.monotonic() + harness.defaultTimeoutSeconds
+                    while True:
+                        picture = harness.takeScreenshot(game)
+                        self.assertIsNotNone(picture.getcolors(1), "something was drawn")
+                        if isWaitingForLogReader(game.process.pid):
+                            break
+                        self.assertLess(time.monotonic(), deadline, "the game never opened its log")
+                    picture = harness.takeScreenshot(game)
+                    self.assertEqual(picture.getcolors(2), [(800 * 700, (0, 0, 0))], "something was drawn")
+                    with open(logPath, encoding="utf-8") as log:
+                        written = log.read()
+                    self.assertEqual(harness.waitForExit(game), 255)
+                finally:
+                    harness.stopGame(game)
+                match = linePattern.fullmatch(written)
+                self.assertIsNotNone(match, "the log should be one dated line, not %r" % written)
+                self.assertEqual(match.group(2), fileName + " ist nicht vorhanden!")
+                stamp = datetime.datetime.strptime(match.group(1), "%m-%d-%Y %H:%M:%S")
+                self.assertLessEqual(startTime, stamp)
+                self.assertLessEqual(stamp, datetime.datetime.now())
+
+
+# --- images ------------------------------------------------------------------
+
+
+class ImagesTest(DisplayTestCase):
+
+    def checkGameShows(self, sprites, directory):
+        """Start, a red token and a yellow one in column 3, each frame exact."""
+        board = Board(sprites)
+        with playing(self, directory, hover=(frames.columnCentre(3), 400)) as game:
+            waitForFrame(game, board.frame(3), "the first frame")
+            playMoves(game, board, "33")
+            harness.movePointer(game, frames.columnCentre(6), 400)
+            waitForFrame(game, board.frame(6), "the red arrow over column 6")
+
+    def test_eachPixelFormat(self):
+        for bits in testPictures.pixelFormats:
+            with self.subTest(bitsPerPixel=bits):
+                grids = testPictures.testGrids(bits)
+                pictures = {frames.artworkFiles[name]: bmpFiles.encodeBmp(grid) for name, grid in grids.items()}
+                sprites = frames.spritesFromPictures({name: bmpFiles.expectedPicture(grid)
+                                                      for name, grid in grids.items()})
+                self.checkGameShows(sprites, gameDirectory(self, pictures))
+
+    def test_gamesOwnArtwork(self):
+        self.checkGameShows(self.artwork, gameDirectory(self))
+
+    def test_screenshotOfAGameInProgress(self):
+        board = Board(self.artwork)
+        with playing(self) as game:
+            playMoves(game, board, "334224554231")
+            harness.movePointer(game, frames.columnCentre(4), 400)
+            picture = waitForFrame(game, board.frame(4), "a game in progress")
+        os.makedirs(os.path.dirname(os.path.abspath(settings.screenshot)), exist_ok=True)
+        picture.save(settings.screenshot)
+
+
+groups = {
+    "basics": [WindowTest, DrawingTest],
+    "moves": [MovesTest],
+    "roundEnd": [RoundEndTest],
+    "typedAhead": [KeysTypedAheadTest],
+    "badStart": [BadStartTest],
+    "images": [ImagesTest],
+}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--game", required=True, help="the viererreihe executable")
+    parser.add_argument("--images", required=True, help="the directory with the game's six BMP files")
+    parser.add_argument("--close-tool", dest="closeTool", required=True, help="the sendCloseRequest executable")
+    parser.add_argument("--font", required=True, help="platform/font8x8.cpp")
+    parser.add_argument("--group", action="append", choices=sorted(groups), help="run only these groups")
+    parser.add_argument("--screenshot", default="window-screenshot.png",
+                        help="where the picture of a game in progress goes")
+    parser.add_argument("--docs-screenshot", dest="docsScreenshot", action="store_true",
+                        help="only take the picture of a game in progress, into the README's docs/screenshot.png")
+    parser.add_argument("--failures", help="a directory for the pictures of failed checks")
+    parser.add_argument("tests", nargs="*", help="single tests, such as MovesTest.test_clicksThatMakeNoMove")
+    arguments = parser.parse_args(namespace=settings)
+    settings.game = os.path.abspath(settings.game)
+    if arguments.docsScreenshot:
+        settings.screenshot = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs",
+                                           "screenshot.png")
+        arguments.tests = ["ImagesTest.test_screenshotOfAGameInProgress"]
+        arguments.group = []
+    if arguments.failures:
+        os.environ["WINDOW_FAILURE_DIRECTORY"] = os.path.abspath(arguments.failures)
+
+    loader = unittest.TestLoader()
+    suite = unittest.TestSuite()
+    if arguments.tests:
+        suite.addTests(loader.loadTestsFromNames(arguments.tests, sys.modules[__name__]))
+    for group in arguments.group or ([] if arguments.tests else sorted(groups)):
+        for testClass in groups[group]:
+            suite.addTests(loader.loadTestsFromTestCase(testClass))
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
