@@ -11,8 +11,9 @@
 // backend reports why and ends the process.
 void backendOpenWindow(int width, int height);
 
-// Hands lines `firstLine`..`lastLine` of the finished picture to the window.
-// `pixels` is the whole page, `width` pixels to a line.
+// Hands the finished picture to the window. `pixels` is the whole page,
+// `width` pixels to a line; only lines `firstLine`..`lastLine` may differ from
+// the picture handed before (none when firstLine > lastLine).
 void backendPresentPicture(const std::uint32_t* pixels, int width, int firstLine, int lastLine);
 
 // Traces that the headless backend keeps for tests; the game's backend

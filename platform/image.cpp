@@ -1,40 +1,138 @@
 // platform/image.cpp - image storage and the opaque and transparent copies.
+//
+// A transparent copy writes the image's opaque runs: per row, the stretches of
+// pixels that are not transparentColour. They are found once per change of
+// the image, on its first transparent copy after the change, so a copy skips
+// the transparent pixels without looking at them.
 
 #include "platform/image.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/screen.h"
+
+namespace {
+
+std::uint64_t lastContentStamp = 0;
+
+std::uint64_t nextContentStamp() { return ++lastContentStamp; }
+
+// Pixels [first, end) of a row are opaque.
+struct OpaqueRun {
+    std::int32_t first;
+    std::int32_t end;
+};
+
+}  // namespace
 
 struct ImageData {
     int width;
     int height;
     std::uint32_t* pixels;
+    std::uint64_t contentStamp = nextContentStamp();
+    // The opaque runs of every row, row y's at runs[rowRuns[y]] up to
+    // runs[rowRuns[y + 1]], and every pixel as the transparent copy writes it
+    // (alpha 0); made from the pixels of stamp runsStamp (0: none).
+    std::uint64_t runsStamp = 0;
+    std::vector<OpaqueRun> runs{};
+    std::vector<std::uint32_t> rowRuns{};
+    std::vector<std::uint32_t> runColours{};
 };
 
 namespace {
 
 constexpr std::uint32_t rgbMask = 0x00FFFFFF;
 
-// Where a copy of `image` at (x, y) lands on the screen once cut at its edges.
+// Images larger than this are copied transparent pixel by pixel: their runs
+// could take as much memory as their pixels.
+constexpr long long largestImageWithRuns = 1 << 20;
+
+// Where a copy of `image` at (x, y) lands on a page once cut at its edges.
 struct CopyArea {
     int firstColumn, endColumn;  // image columns [firstColumn, endColumn)
     int firstRow, endRow;        // image rows [firstRow, endRow)
 };
 
-bool findCopyArea(int x, int y, Image image, CopyArea& area) {
-    if (image == nullptr || !isScreenOpen()) return false;
+// The part of the copy on page lines [firstLine, endLine) of a page
+// `pageWidth` pixels wide.
+bool findCopyArea(int x, int y, Image image, int pageWidth, int firstLine, int endLine, CopyArea& area) {
+    if (image == nullptr) return false;
     const long long left = std::max<long long>(0, -static_cast<long long>(x));
-    const long long top = std::max<long long>(0, -static_cast<long long>(y));
-    const long long right = std::min<long long>(image->width, static_cast<long long>(screenWidth()) - x);
-    const long long bottom = std::min<long long>(image->height, static_cast<long long>(screenHeight()) - y);
+    const long long top = std::max<long long>(0, static_cast<long long>(firstLine) - y);
+    const long long right = std::min<long long>(image->width, static_cast<long long>(pageWidth) - x);
+    const long long bottom = std::min<long long>(image->height, static_cast<long long>(endLine) - y);
     if (left >= right || top >= bottom) return false;
     area = CopyArea{static_cast<int>(left), static_cast<int>(right), static_cast<int>(top),
                     static_cast<int>(bottom)};
     return true;
+}
+
+const std::uint32_t* pixelRow(Image image, int y) {
+    return image->pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(image->width);
+}
+
+bool isTransparent(std::uint32_t pixel) { return (pixel & rgbMask) == transparentColour; }
+
+void findOpaqueRuns(Image image) {
+    const std::size_t pixelCount = static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height);
+    image->runColours.resize(pixelCount);
+    for (std::size_t i = 0; i < pixelCount; ++i) image->runColours[i] = image->pixels[i] & rgbMask;
+    image->runs.clear();
+    image->rowRuns.assign(static_cast<std::size_t>(image->height) + 1, 0);
+    for (int y = 0; y < image->height; ++y) {
+        const std::uint32_t* row = pixelRow(image, y);
+        int x = 0;
+        while (x < image->width) {
+            while (x < image->width && isTransparent(row[x])) ++x;
+            const int first = x;
+            while (x < image->width && !isTransparent(row[x])) ++x;
+            if (first < x) image->runs.push_back({first, x});
+        }
+        image->rowRuns[static_cast<std::size_t>(y) + 1] = static_cast<std::uint32_t>(image->runs.size());
+    }
+    image->runsStamp = image->contentStamp;
+}
+
+bool hasOpaqueRuns(Image image) {
+    if (static_cast<long long>(image->width) * image->height > largestImageWithRuns) return false;
+    if (image->runsStamp != image->contentStamp) findOpaqueRuns(image);
+    return true;
+}
+
+// `target` is where the area's first column of image row `row` lands.
+void paintTransparentRow(Image image, int row, const CopyArea& area, bool byRuns, std::uint32_t* target) {
+    const std::uint32_t* source = pixelRow(image, row);
+    if (!byRuns) {
+        for (int column = area.firstColumn; column < area.endColumn; ++column) {
+            if (!isTransparent(source[column])) target[column - area.firstColumn] = source[column] & rgbMask;
+        }
+        return;
+    }
+    const std::uint32_t* colours = image->runColours.data() + (source - image->pixels);
+    const OpaqueRun* run = image->runs.data() + image->rowRuns[static_cast<std::size_t>(row)];
+    const OpaqueRun* end = image->runs.data() + image->rowRuns[static_cast<std::size_t>(row) + 1];
+    for (; run != end; ++run) {
+        const int first = std::max(run->first, area.firstColumn);
+        const int last = std::min(run->end, area.endColumn);
+        if (first < last) {
+            std::memcpy(target + (first - area.firstColumn), colours + first,
+                        static_cast<std::size_t>(last - first) * sizeof(std::uint32_t));
+        }
+    }
+}
+
+// Puts the copy on the screen: it waits there with the rest of the frame.
+void queueCopy(CopyKind kind, int x, int y, Image image) {
+    CopyArea area;
+    if (!isScreenOpen() || !findCopyArea(x, y, image, screenWidth(), 0, screenHeight(), area)) return;
+    lockScreen();
+    queueImageCopy(kind, x, y, image);
+    unlockScreen(y + area.firstRow, y + area.endRow - 1);
 }
 
 }  // namespace
@@ -61,6 +159,7 @@ Image createImage(int width, int height, std::uint32_t fillColour, int bitsPerPi
 
 void destroyImage(Image image) {
     if (image == nullptr) return;
+    finishDrawingWith(image);  // a waiting copy may still need its pixels
     backendNoteImageDestroyed(image);
     std::free(image->pixels);
     delete image;
@@ -70,36 +169,33 @@ int imageWidth(Image image) { return image == nullptr ? 0 : image->width; }
 int imageHeight(Image image) { return image == nullptr ? 0 : image->height; }
 
 std::uint32_t* imageRow(Image image, int y) {
+    finishDrawingWith(image);  // waiting copies take the pixels as they are now
+    image->contentStamp = nextContentStamp();
     return image->pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(image->width);
 }
 
-void copyImageOpaque(int x, int y, Image image) {
-    CopyArea area;
-    if (!findCopyArea(x, y, image, area)) return;
-    lockScreen();
-    std::uint32_t* screen = screenPixels();
-    const int width = screenWidth();
-    for (int row = area.firstRow; row < area.endRow; ++row) {
-        const std::uint32_t* source = imageRow(image, row);
-        std::copy(source + area.firstColumn, source + area.endColumn,
-                  screen + static_cast<std::size_t>(y + row) * width + (x + area.firstColumn));
-    }
-    unlockScreen(y + area.firstRow, y + area.endRow - 1);
-}
+std::uint64_t imageContentStamp(Image image) { return image == nullptr ? 0 : image->contentStamp; }
 
-void copyImageTransparent(int x, int y, Image image) {
+void copyImageOpaque(int x, int y, Image image) { queueCopy(CopyKind::opaque, x, y, image); }
+
+void copyImageTransparent(int x, int y, Image image) { queueCopy(CopyKind::transparent, x, y, image); }
+
+bool paintImageCopy(CopyKind kind, int x, int y, Image image, std::uint32_t* page, int pageWidth, int firstPageLine,
+                    int endPageLine, int& firstLine, int& lastLine) {
     CopyArea area;
-    if (!findCopyArea(x, y, image, area)) return;
-    lockScreen();
-    std::uint32_t* screen = screenPixels();
-    const int width = screenWidth();
+    if (!findCopyArea(x, y, image, pageWidth, firstPageLine, endPageLine, area)) return false;
+    const std::size_t columns = static_cast<std::size_t>(area.endColumn - area.firstColumn);
+    const bool byRuns = kind == CopyKind::transparent && hasOpaqueRuns(image);
     for (int row = area.firstRow; row < area.endRow; ++row) {
-        const std::uint32_t* source = imageRow(image, row) + area.firstColumn;
-        std::uint32_t* target = screen + static_cast<std::size_t>(y + row) * width + (x + area.firstColumn);
-        for (int column = 0; column < area.endColumn - area.firstColumn; ++column) {
-            const std::uint32_t colour = source[column] & rgbMask;
-            if (colour != transparentColour) target[column] = colour;
+        std::uint32_t* target =
+            page + static_cast<std::size_t>(y + row) * static_cast<std::size_t>(pageWidth) + (x + area.firstColumn);
+        if (kind == CopyKind::opaque) {
+            std::memcpy(target, pixelRow(image, row) + area.firstColumn, columns * sizeof(std::uint32_t));
+        } else {
+            paintTransparentRow(image, row, area, byRuns, target);
         }
     }
-    unlockScreen(y + area.firstRow, y + area.endRow - 1);
+    firstLine = y + area.firstRow;
+    lastLine = y + area.endRow - 1;
+    return true;
 }

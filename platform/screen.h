@@ -4,10 +4,19 @@
 //
 // Pixels are 0xAARRGGBB, stored row after row from the top row. The game
 // always draws on page 0, which is also the page shown; page 1 exists and is
-// never drawn on or shown.
+// never drawn on or shown, so it holds no memory.
+//
+// Clearing and copying images wait in a list until the page is needed: by
+// the outermost unlock, by screenPixels, or before an image they name changes
+// or goes. Then they are done in order, with two shortcuts that change no
+// pixel: drawing wholly painted over later is left out, and a list that
+// starts by covering the page and repeats the list that drew the page as it
+// is now is not done again.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/image.h"
 
 constexpr std::uint32_t screenBackgroundColour = 0xFF000000;
 constexpr std::uint32_t screenForegroundColour = 0xFFFFFFFF;
@@ -23,11 +32,14 @@ int screenWidth();
 int screenHeight();
 
 // Page 0, screenWidth() * screenHeight() pixels; nullptr before openScreen.
+// The drawing still waiting is done first, and the caller may then read and
+// change the page through the pointer.
 std::uint32_t* screenPixels();
 
-// Locks nest by a count: only the outermost unlock hands the lines changed
-// since the last picture to the window. `firstLine`..`lastLine` (inclusive)
-// name lines this holder changed; out-of-range values are cut to the screen.
+// Locks nest by a count: only the outermost unlock hands the picture to the
+// window, when a holder names lines it changed. `firstLine`..`lastLine`
+// (inclusive) name lines this holder changed; out-of-range values are cut to
+// the screen.
 void lockScreen();
 void unlockScreen(int firstLine, int lastLine);
 int screenLockCount();
@@ -35,3 +47,14 @@ int screenLockCount();
 // Fills all of page 0 with screenBackgroundColour and puts the text cursor
 // into the top-left character cell.
 void clearScreen();
+
+// For platform/image.cpp: adds a copy that lands on the screen to the waiting
+// drawing. The caller holds the lock.
+void queueImageCopy(CopyKind kind, int x, int y, Image image);
+
+// Does the waiting drawing now.
+void finishWaitingDrawing();
+
+// Does the waiting drawing now if a copy in it reads `image`'s pixels; called
+// before the image is changed or destroyed.
+void finishDrawingWith(Image image);

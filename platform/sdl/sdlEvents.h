@@ -5,7 +5,16 @@
 
 #include <SDL.h>
 
-// Handles every event waiting now, without waiting.
+// Lets the waits below sleep on `window`'s connection to its window system
+// where they can; called once the window is open.
+void watchWindowSystem(SDL_Window* window);
+
+// Says that the window sent the X server requests (a picture, a repaint).
+void noteRequestsSent();
+
+// Handles every event waiting now, without waiting. Does nothing when the
+// queue was looked at within the last millisecond, or is known to hold
+// nothing a look would find (see sdlEvents.cpp).
 void pumpEvents();
 
 // Waits up to `milliseconds` for one event and handles it with all that

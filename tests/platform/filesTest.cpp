@@ -103,6 +103,58 @@ TEST_F(FilesTest, BytesTheFileDoesNotHaveReadAsZero) {
     EXPECT_EQ(readBytes("data.bin"), contents) << "reading changed the file";
 }
 
+constexpr std::size_t patternFileBytes = 200000;  // a few read-ahead blocks
+
+std::uint8_t patternByte(std::size_t offset, std::uint8_t seed) {
+    return static_cast<std::uint8_t>(offset * 7 + offset / 251 + seed);
+}
+
+void writePatternFile(const char* name, std::uint8_t seed) {
+    std::vector<std::uint8_t> bytes(patternFileBytes);
+    for (std::size_t i = 0; i < patternFileBytes; ++i) bytes[i] = patternByte(i, seed);
+    writeBytes(name, bytes);
+}
+
+std::vector<std::uint8_t> patternBytes(std::int64_t offset, std::size_t count, std::uint8_t seed) {
+    std::vector<std::uint8_t> bytes(count, 0);
+    for (std::size_t i = 0; i < count && static_cast<std::size_t>(offset) + i < patternFileBytes; ++i) {
+        bytes[i] = patternByte(static_cast<std::size_t>(offset) + i, seed);
+    }
+    return bytes;
+}
+
+// Small reads come from a block read ahead; what they return must not depend
+// on what was read before, from this file or another.
+TEST_F(FilesTest, ReadsGiveTheFilesBytesWhateverWasReadBefore) {
+    const struct {
+        const char* name;
+        std::int64_t offset;
+        std::size_t count;
+    } reads[] = {
+        {"a header field", 10, 4},     {"a row", 54, 2400},          {"across a block's end", 65530, 20},
+        {"back near the start", 3, 5}, {"larger than a block", 70000, 100000}, {"over the file's end", 199990, 30},
+        {"past the end", 250000, 8},   {"the first byte again", 0, 1},
+    };
+    writePatternFile("one.bin", 0);
+    writePatternFile("two.bin", 99);
+    FileHandle one = openForReading("one.bin");
+    FileHandle two = openForReading("two.bin");
+    for (const auto& read : reads) {
+        EXPECT_EQ(readBuffer(one, read.offset, read.count), patternBytes(read.offset, read.count, 0)) << read.name;
+        EXPECT_EQ(readBuffer(two, read.offset, read.count), patternBytes(read.offset, read.count, 99)) << read.name;
+    }
+    closeFile(one);
+    closeFile(two);
+
+    // The same name with new bytes, opened anew, reads the new bytes.
+    writePatternFile("one.bin", 55);
+    FileHandle again = openForReading("one.bin");
+    for (const auto& read : reads) {
+        EXPECT_EQ(readBuffer(again, read.offset, read.count), patternBytes(read.offset, read.count, 55)) << read.name;
+    }
+    closeFile(again);
+}
+
 TEST_F(FilesTest, AppendingCreatesTheFileOrKeepsWhatItHolds) {
     FileHandle created = openForAppending("new.log");
     ASSERT_TRUE(isFileOpen(created));

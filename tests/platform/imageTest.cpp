@@ -1,0 +1,125 @@
+// tests/platform/imageTest.cpp - the transparent copy over images with many
+// transparent stretches: every stretch cut right at each screen edge, the
+// stretches found again after the pixels change, and images too large to
+// keep stretches for.
+// Platform layer tests, on the headless backend with a 10 x 8 screen.
+
+#include "platform/image.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/screen.h"
+#include "support/scratchDirectory.h"
+
+namespace {
+
+constexpr int testScreenWidth = 10;
+constexpr int testScreenHeight = 8;
+constexpr std::uint32_t rgbMask = 0x00FFFFFF;
+constexpr std::uint32_t before = 0xFF123456;
+
+// An image's pixels as the test wrote them, row after row.
+struct Painted {
+    Image image;
+    std::vector<std::uint32_t> pixels;
+};
+
+// Transparent where `pattern` is '.', else a colour made of the position.
+Painted paintPattern(Image image, const std::vector<const char*>& pattern) {
+    Painted painted{image, {}};
+    for (int y = 0; y < imageHeight(image); ++y) {
+        for (int x = 0; x < imageWidth(image); ++x) {
+            const char mark = pattern[static_cast<std::size_t>(y) % pattern.size()][x % 7];
+            const std::uint32_t pixel = mark == '.' ? 0xFF000000 | transparentColour
+                                                    : 0xA0000000 | static_cast<std::uint32_t>(x << 12 | y << 4 | 1);
+            imageRow(image, y)[x] = pixel;
+            painted.pixels.push_back(pixel);
+        }
+    }
+    return painted;
+}
+
+// What a transparent copy at (x, y) leaves on a screen full of `before`.
+std::vector<std::uint32_t> expectedPicture(const Painted& painted, long long x, long long y) {
+    const int width = imageWidth(painted.image);
+    std::vector<std::uint32_t> picture(testScreenWidth * testScreenHeight, before);
+    for (int row = 0; row < imageHeight(painted.image); ++row) {
+        for (int column = 0; column < width; ++column) {
+            const long long screenX = x + column;
+            const long long screenY = y + row;
+            if (screenX < 0 || screenY < 0 || screenX >= testScreenWidth || screenY >= testScreenHeight) continue;
+            const std::uint32_t pixel = painted.pixels[static_cast<std::size_t>(row) * width + column];
+            if ((pixel & rgbMask) != transparentColour) picture[screenY * testScreenWidth + screenX] = pixel & rgbMask;
+        }
+    }
+    return picture;
+}
+
+std::vector<std::uint32_t> copiedPicture(Image image, int x, int y) {
+    std::fill_n(screenPixels(), testScreenWidth * testScreenHeight, before);
+    copyImageTransparent(x, y, image);
+    const std::uint32_t* pixels = screenPixels();
+    return {pixels, pixels + testScreenWidth * testScreenHeight};
+}
+
+class ImageTest : public ScratchDirectoryTest {
+protected:
+    void SetUp() override {
+        ScratchDirectoryTest::SetUp();
+        openScreen(testScreenWidth, testScreenHeight, 32, 2);
+    }
+    void TearDown() override {
+        openScreen(800, 700, 32, 2);
+        ScratchDirectoryTest::TearDown();
+    }
+};
+
+struct PlaceCase {
+    const char* name;
+    int x;
+    int y;
+};
+
+TEST_F(ImageTest, TransparentStretchesAreCutRightAtEveryEdge) {
+    // Rows that start and end opaque or transparent, with stretches of one
+    // pixel and longer ones, so every cut falls inside some stretch.
+    const std::vector<const char*> pattern{"#..##.#", ".#.###.", "##...##", "#######", "......."};
+    const PlaceCase places[] = {
+        {"inside", 1, 1},           {"cut by one at the left", -1, 0}, {"cut by two at the left", -2, 2},
+        {"cut at the right", 6, 1}, {"cut at the top", 2, -3},         {"cut at the bottom", 0, 5},
+        {"over every edge", -3, -2}, {"far outside", INT_MIN, 3},
+    };
+    Image image = createImage(14, 10, 0, 32);
+    ASSERT_NE(image, nullptr);
+    const Painted painted = paintPattern(image, pattern);
+    for (const PlaceCase& c : places) {
+        EXPECT_EQ(copiedPicture(image, c.x, c.y), expectedPicture(painted, c.x, c.y)) << c.name;
+    }
+    destroyImage(image);
+}
+
+TEST_F(ImageTest, ATransparentCopyFollowsPixelsChangedSinceTheLastOne) {
+    Image image = createImage(7, 5, 0, 32);
+    ASSERT_NE(image, nullptr);
+    const Painted first = paintPattern(image, {"#..##.#", ".#.###."});
+    ASSERT_EQ(copiedPicture(image, 1, 1), expectedPicture(first, 1, 1));
+    const Painted second = paintPattern(image, {".##..#.", "#.#...#"});  // every pixel turned over
+    EXPECT_EQ(copiedPicture(image, 1, 1), expectedPicture(second, 1, 1));
+    destroyImage(image);
+}
+
+TEST_F(ImageTest, ImagesTooLargeForStretchesCopyTheSame) {
+    // More than a million pixels: copied pixel by pixel.
+    Image image = createImage(1100, 1000, 0, 32);
+    ASSERT_NE(image, nullptr);
+    const Painted painted = paintPattern(image, {"#..##.#", ".#.###.", "##...##"});
+    EXPECT_EQ(copiedPicture(image, -1095, -996), expectedPicture(painted, -1095, -996));
+    destroyImage(image);
+}
+
+}  // namespace
