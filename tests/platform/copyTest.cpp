@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/picture.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -18,7 +20,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/screen.h"
-#include "support/scratchDirectory.h"
+#include "support/smallScreen.h"
 
 namespace {
 
@@ -27,25 +29,7 @@ constexpr int testScreenHeight = 8;
 constexpr int imageBitsPerPixel = 32;
 constexpr std::uint32_t rgbMask = 0x00FFFFFF;
 
-struct ImageDestroyer {
-    void operator()(Image image) const { destroyImage(image); }
-};
-using OwnedImage = std::unique_ptr<ImageData, ImageDestroyer>;
 
-// Pixels top row first; printed as a grid of hex values when a test fails.
-struct Picture {
-    int width = 0;
-    std::vector<std::uint32_t> pixels;
-    bool operator==(const Picture&) const = default;
-};
-
-void PrintTo(const Picture& picture, std::ostream* out) {
-    *out << picture.width << " wide:" << std::hex << std::uppercase << std::setfill('0');
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-        if (picture.width > 0 && i % static_cast<std::size_t>(picture.width) == 0) *out << "\n    ";
-        *out << std::setw(8) << picture.pixels[i] << ' ';
-    }
-}
 
 Picture screenPicture() {
     const std::uint32_t* pixels = screenPixels();
@@ -72,18 +56,7 @@ OwnedImage makeDistinctImage(int width, int height) {
     return image;
 }
 
-class CopyTest : public ScratchDirectoryTest {
-protected:
-    void SetUp() override {
-        ScratchDirectoryTest::SetUp();
-        openScreen(testScreenWidth, testScreenHeight, 32, 2);
-    }
-    void TearDown() override {
-        // The screen outlives the test: leave it at the game's size.
-        openScreen(800, 700, 32, 2);
-        ScratchDirectoryTest::TearDown();
-    }
-};
+using CopyTest = SmallScreenTest<testScreenWidth, testScreenHeight>;
 
 struct PixelCase {
     const char* name;

@@ -14,7 +14,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/screen.h"
-#include "support/scratchDirectory.h"
+#include "support/smallScreen.h"
 
 namespace {
 
@@ -67,17 +67,7 @@ std::vector<std::uint32_t> copiedPicture(Image image, int x, int y) {
     return {pixels, pixels + testScreenWidth * testScreenHeight};
 }
 
-class ImageTest : public ScratchDirectoryTest {
-protected:
-    void SetUp() override {
-        ScratchDirectoryTest::SetUp();
-        openScreen(testScreenWidth, testScreenHeight, 32, 2);
-    }
-    void TearDown() override {
-        openScreen(800, 700, 32, 2);
-        ScratchDirectoryTest::TearDown();
-    }
-};
+using ImageTest = SmallScreenTest<testScreenWidth, testScreenHeight>;
 
 struct PlaceCase {
     const char* name;

@@ -14,7 +14,7 @@
 #include "platform/headless/headless.h"
 #include "platform/image.h"
 #include "platform/screen.h"
-#include "support/scratchDirectory.h"
+#include "support/smallScreen.h"
 
 namespace {
 
@@ -95,18 +95,7 @@ void drawFrame(const std::vector<Step>& steps) {
     unlockScreen(0, testScreenHeight - 1);
 }
 
-class ScreenTest : public ScratchDirectoryTest {
-protected:
-    void SetUp() override {
-        ScratchDirectoryTest::SetUp();
-        openScreen(testScreenWidth, testScreenHeight, 32, 2);
-    }
-    void TearDown() override {
-        // The screen outlives the test: leave it at the game's size.
-        openScreen(800, 700, 32, 2);
-        ScratchDirectoryTest::TearDown();
-    }
-};
+using ScreenTest = SmallScreenTest<testScreenWidth, testScreenHeight>;
 
 enum class Between { nothing, moveCopy, uncoverColumn, changePixels, writeThroughPage, replaceImage, swapOrder };
 

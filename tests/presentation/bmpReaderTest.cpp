@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/picture.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -41,29 +43,11 @@ constexpr std::size_t heightField = 22;
 constexpr std::size_t planesField = 26;
 constexpr std::size_t bitsPerPixelField = 28;
 
-struct ImageDestroyer {
-    void operator()(Image image) const { destroyImage(image); }
-};
-using OwnedImage = std::unique_ptr<ImageData, ImageDestroyer>;
 
 OwnedImage makeImage(int width, int height, std::uint32_t fill = fillColour) {
     return OwnedImage{createImage(width, height, fill, imageBitsPerPixel)};
 }
 
-// Pixels top row first; printed as a grid of hex values when a test fails.
-struct Picture {
-    int width = 0;
-    std::vector<std::uint32_t> pixels;
-    bool operator==(const Picture&) const = default;
-};
-
-void PrintTo(const Picture& picture, std::ostream* out) {
-    *out << picture.width << " wide:" << std::hex << std::uppercase << std::setfill('0');
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-        if (picture.width > 0 && i % static_cast<std::size_t>(picture.width) == 0) *out << "\n    ";
-        *out << std::setw(8) << picture.pixels[i] << ' ';
-    }
-}
 
 Picture pictureOf(Image image) {
     Picture picture{imageWidth(image), {}};

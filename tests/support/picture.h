@@ -1,0 +1,24 @@
+// tests/support/picture.h - images that free themselves, and pixels a test
+// compares whole and prints as a grid of hex values when they differ.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "platform/image.h"
+
+struct ImageDestroyer {
+    void operator()(Image image) const { destroyImage(image); }
+};
+using OwnedImage = std::unique_ptr<ImageData, ImageDestroyer>;
+
+// Pixels top row first.
+struct Picture {
+    int width = 0;
+    std::vector<std::uint32_t> pixels;
+    bool operator==(const Picture&) const = default;
+};
+
+void PrintTo(const Picture& picture, std::ostream* out);
