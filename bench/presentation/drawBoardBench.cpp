@@ -43,12 +43,12 @@ void reportTimes(benchmark::State& state, const VariantTimes& times) {
     if (times.loops > 0) state.counters["loops/game"] = times.loops / times.game;
 }
 
-// Range 0..3: the scenes of benchScenes().
-void composeFrame(benchmark::State& state) {
-    const FrameScene scene = benchScenes()[static_cast<std::size_t>(state.range(0))];
+// Times, in every iteration one after the other: the page floor, the game's
+// own frame, the SDL frame and, `withLoops`, the plain per-pixel loops.
+void timeFrameVariants(benchmark::State& state, const FrameScene& scene, bool withLoops) {
     state.SetLabel(scene.name);
     std::vector<std::uint32_t> floorPage(pagePixels());
-    std::vector<std::uint32_t> loopPage(pagePixels());
+    std::vector<std::uint32_t> loopPage(withLoops ? pagePixels() : 0);
     SDL_Surface* sdlPage = makeSdlPage();
     prepareScene(scene);
     VariantTimes times;
@@ -63,46 +63,29 @@ void composeFrame(benchmark::State& state) {
         composeWithSdl(scene, sdlPage);
         benchmark::ClobberMemory();
         const Clock::time_point sdlDone = Clock::now();
-        composeWithLoops(scene, loopPage.data());
-        benchmark::ClobberMemory();
-        const Clock::time_point loopsDone = Clock::now();
+        if (withLoops) {
+            composeWithLoops(scene, loopPage.data());
+            benchmark::ClobberMemory();
+            times.loops += secondsBetween(sdlDone, Clock::now());
+        }
         times.floor += secondsBetween(start, floorDone);
         times.game += secondsBetween(floorDone, gameDone);
         times.sdl += secondsBetween(gameDone, sdlDone);
-        times.loops += secondsBetween(sdlDone, loopsDone);
         state.SetIterationTime(secondsBetween(floorDone, gameDone));
     }
     reportTimes(state, times);
     SDL_FreeSurface(sdlPage);
 }
+
+// Range 0..3: the scenes of benchScenes().
+void composeFrame(benchmark::State& state) {
+    timeFrameVariants(state, benchScenes()[static_cast<std::size_t>(state.range(0))], true);
+}
 BENCHMARK(composeFrame)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // How a frame's cost grows with the tokens on the board: range = tokens.
 void composeFrameByTokens(benchmark::State& state) {
-    const FrameScene scene = sceneWithTokens(static_cast<int>(state.range(0)));
-    state.SetLabel(scene.name);
-    std::vector<std::uint32_t> floorPage(pagePixels());
-    SDL_Surface* sdlPage = makeSdlPage();
-    prepareScene(scene);
-    VariantTimes times;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        composeFloor(floorPage.data());
-        benchmark::ClobberMemory();
-        const Clock::time_point floorDone = Clock::now();
-        benchmark::DoNotOptimize(composeWithGame(scene));
-        benchmark::ClobberMemory();
-        const Clock::time_point gameDone = Clock::now();
-        composeWithSdl(scene, sdlPage);
-        benchmark::ClobberMemory();
-        const Clock::time_point sdlDone = Clock::now();
-        times.floor += secondsBetween(start, floorDone);
-        times.game += secondsBetween(floorDone, gameDone);
-        times.sdl += secondsBetween(gameDone, sdlDone);
-        state.SetIterationTime(secondsBetween(floorDone, gameDone));
-    }
-    reportTimes(state, times);
-    SDL_FreeSurface(sdlPage);
+    timeFrameVariants(state, sceneWithTokens(static_cast<int>(state.range(0))), false);
 }
 BENCHMARK(composeFrameByTokens)->DenseRange(0, 42, 7)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
