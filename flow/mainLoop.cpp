@@ -38,8 +38,7 @@ void destroyAssets() {
     destroyImage(gameAssets.yellowArrow);
 }
 
-}  // namespace
-
+// One frame: poll, draw, the click, show, pause, the round end.
 void runFrame() {
     MouseState& mouse = gameState.mouse;
     mouse.y = mouse.wheel = mouse.buttons = mouse.clip = 0;
@@ -59,7 +58,10 @@ void runFrame() {
     handleRoundEnd(gameState);
 }
 
+// True when the frame just run should be the last.
 bool isGameOver() { return gameState.lastKey == closeKeyString || gameState.quitRequested == 1; }
+
+}  // namespace
 
 void runGame(int argumentCount, char** arguments) {
     startPlatform(argumentCount, arguments);

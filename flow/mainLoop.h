@@ -6,9 +6,3 @@
 // the close button or a declined round, destroys the images and ends the
 // process with status 0. A bad image file ends it earlier with 255.
 [[noreturn]] void runGame(int argumentCount, char** arguments);
-
-// One frame: poll, draw, the click, show, pause, the round end.
-void runFrame();
-
-// True when the frame just run should be the last.
-bool isGameOver();

@@ -29,7 +29,8 @@ struct RecordedFrame {
     std::shared_ptr<const std::vector<std::uint32_t>> pixels;  // the whole window
 };
 
-// Forgets the script, frames, traces and platform state; the clock is 0.
+// Forgets the script, frames, traces, input state and the local clock
+// setting; the virtual clock is 0. The screen stays as openScreen last made it.
 void resetHeadless();
 
 // Input events, applied once the virtual clock reaches `milliseconds`, in
