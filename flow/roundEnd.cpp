@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/keys.h"
+#include "platform/mouse.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "rules/wins.h"
@@ -31,6 +32,9 @@ void handleRoundEnd(GameState& state) {
     do {
         state.lastKey = waitForKey(answerWaitMilliseconds);
     } while (!isAnswer(state.lastKey));
+    // The prompt takes no mouse input: a click on the announcement must not
+    // drop a token in the next round.
+    dropMouseInput();
 
     if (state.lastKey == playOnAnswer) {
         resetBoard();

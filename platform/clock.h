@@ -14,6 +14,10 @@ struct LocalDate {
     int year = 1970; // four digits
 };
 
-// Each call reads the clock anew.
-LocalTimeOfDay readLocalTimeOfDay();
-LocalDate readLocalDate();
+struct LocalDateAndTime {
+    LocalDate date;
+    LocalTimeOfDay time;
+};
+
+// Date and time of day from one reading of the clock.
+LocalDateAndTime readLocalDateAndTime();

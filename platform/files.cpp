@@ -96,9 +96,17 @@ void readAt(FileHandle file, std::int64_t offset, void* bytes, std::size_t count
 }
 
 FileHandle openForAppending(const char* fileName) {
+    // Non-blocking and only a regular file, as for reading: a pipe or a device
+    // under the log's name loses the line instead of stalling the process.
     const int descriptor =
-        ::open(fileName, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, newFilePermissions);
-    return descriptor < 0 ? FileHandle{} : FileHandle{descriptor};
+        ::open(fileName, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, newFilePermissions);
+    if (descriptor < 0) return {};
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return {};
+    }
+    return FileHandle{descriptor};
 }
 
 void writeLine(FileHandle file, std::string_view text) {

@@ -22,7 +22,8 @@ std::int64_t fileLength(FileHandle file);
 // Reads `count` bytes from `offset`; bytes the file does not have read as 0.
 void readAt(FileHandle file, std::int64_t offset, void* bytes, std::size_t count);
 
-// Opens a file for appending, creating it empty when absent.
+// Opens a regular file for appending, creating it empty when absent; never
+// waits (a pipe, a device or a directory stays not open).
 FileHandle openForAppending(const char* fileName);
 
 // Writes the bytes of `text` as they are, then one line feed.

@@ -13,6 +13,7 @@ struct InputState {
     bool focused = false;
     std::int32_t buttonsHeld = 0;
     std::int32_t buttonsPressedSincePoll = 0;
+    std::int32_t buttonsDropped = 0;  // held since dropMouseButtons, not reported
     std::int32_t wheel = 0;
     std::deque<KeyString> keys;
 };
@@ -39,6 +40,7 @@ void noteButton(std::int32_t button, bool down) {
         input.buttonsPressedSincePoll |= button;
     } else {
         input.buttonsHeld &= ~button;
+        input.buttonsDropped &= ~button;
     }
 }
 
@@ -53,13 +55,18 @@ void queueKeyString(const KeyString& key) {
 void queueCloseRequest() { input.keys.push_back(closeKeyString); }
 
 void takeMouseState(MouseState& mouse, bool forgetPresses) {
-    const std::int32_t buttons = input.buttonsHeld | input.buttonsPressedSincePoll;
+    const std::int32_t buttons = (input.buttonsHeld & ~input.buttonsDropped) | input.buttonsPressedSincePoll;
     if (forgetPresses) input.buttonsPressedSincePoll = 0;
     if (!input.pointerInside || !input.focused) {
         mouse = MouseState{-1, -1, -1, -1, -1};
         return;
     }
     mouse = MouseState{input.pointerX, input.pointerY, input.wheel, buttons, 0};
+}
+
+void dropMouseButtons() {
+    input.buttonsPressedSincePoll = 0;
+    input.buttonsDropped = input.buttonsHeld;
 }
 
 bool isKeyWaiting() { return !input.keys.empty(); }

@@ -26,5 +26,9 @@ void queueCloseRequest();
 // between the two polls of a frame must still reach the frame's own poll.
 void takeMouseState(MouseState& mouse, bool forgetPresses);
 
+// Forgets the presses no poll has reported and leaves the buttons held now
+// out of every poll until they are released.
+void dropMouseButtons();
+
 bool isKeyWaiting();
 KeyString takeKey();  // the empty string when none is waiting

@@ -22,3 +22,9 @@ struct MouseState {
 // inside the screen lock reports it without forgetting it.
 // Never waits.
 void pollMouse(MouseState& mouse);
+
+// Throws away the mouse buttons of the input that came so far: presses no
+// poll has reported are forgotten, and buttons held now are left out of every
+// poll until they are released. For times when the game takes no mouse
+// input, so that a click then cannot become a move later.
+void dropMouseInput();

@@ -10,8 +10,7 @@
 
 void writeLogEntry(std::string_view message) {
     FileHandle log = openForAppending(logFileName);
-    const LocalTimeOfDay time = readLocalTimeOfDay();
-    const LocalDate date = readLocalDate();
+    const auto [date, time] = readLocalDateAndTime();
     char stamp[sizeof "MM-DD-YYYY HH:MM:SS " + 16];
     std::snprintf(stamp, sizeof stamp, "%02d-%02d-%04d %02d:%02d:%02d ", date.month, date.day, date.year, time.hour,
                   time.minute, time.second);

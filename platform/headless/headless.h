@@ -53,10 +53,10 @@ int windowWidth();
 int windowHeight();
 const std::string& windowTitle();
 
-// Traces: names passed to openForReading, images destroyed, clock readings
-// ("time" or "date"), in order.
+// Traces: names passed to openForReading and images destroyed, in order,
+// and how often the local clock was read.
 const std::vector<std::string>& openedFiles();
 const std::vector<Image>& destroyedImages();
-const std::vector<std::string>& clockReadings();
+int clockReadings();
 
 void setLocalClock(LocalDate date, LocalTimeOfDay time);

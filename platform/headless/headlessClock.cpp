@@ -9,7 +9,7 @@ namespace {
 struct HeadlessClock {
     LocalDate date{7, 21, 2024};
     LocalTimeOfDay time{18, 4, 9};
-    std::vector<std::string> readings;
+    int readings = 0;
 };
 
 HeadlessClock localClock;
@@ -23,14 +23,9 @@ void setLocalClock(LocalDate date, LocalTimeOfDay time) {
     localClock.time = time;
 }
 
-const std::vector<std::string>& clockReadings() { return localClock.readings; }
+int clockReadings() { return localClock.readings; }
 
-LocalTimeOfDay readLocalTimeOfDay() {
-    localClock.readings.emplace_back("time");
-    return localClock.time;
-}
-
-LocalDate readLocalDate() {
-    localClock.readings.emplace_back("date");
-    return localClock.date;
+LocalDateAndTime readLocalDateAndTime() {
+    ++localClock.readings;
+    return {localClock.date, localClock.time};
 }

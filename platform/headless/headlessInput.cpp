@@ -98,6 +98,11 @@ void pollMouse(MouseState& mouse) {
     takeMouseState(mouse, screenLockCount() == 0);
 }
 
+void dropMouseInput() {
+    applyDueEvents();
+    dropMouseButtons();
+}
+
 KeyString readKey() {
     applyDueEvents();
     return takeKey();

@@ -29,6 +29,11 @@ void pollMouse(MouseState& mouse) {
     takeMouseState(mouse, screenLockCount() == 0);
 }
 
+void dropMouseInput() {
+    pumpEvents();
+    dropMouseButtons();
+}
+
 KeyString readKey() {
     pumpEvents();
     return takeKey();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "flow/roundEnd.h"
 #include "platform/font8x8.h"
@@ -212,6 +214,52 @@ TEST_F(RoundEndGameTest, AWinInTheFrameThatReadTheCloseRequestAsksAFreshAnswer) 
     EXPECT_EQ(runHeadlessGame(), 0);
     EXPECT_EQ(gameState.board.cells, Board{}.cells) << "the j started a new round and the game went on";
     EXPECT_GT(recordedFrames().size(), 8u);
+}
+
+struct PromptClickCase {
+    const char* name;
+    std::vector<std::pair<std::int64_t, bool>> presses;  // after the announcement: time, down
+};
+
+// Clicks on the announcement are no moves: after "j" the new round starts
+// empty with red to move, and stays so until a click comes in play.
+TEST_F(RoundEndGameTest, MouseInputAtThePromptNeverReachesTheNextRound) {
+    const std::int64_t shown = 7 * clickFrameMilliseconds;
+    const std::int64_t answer = shown + 2000;
+    const PromptClickCase cases[] = {
+        {"a click", {{500, true}, {600, false}}},
+        {"a double click", {{500, true}, {560, false}, {620, true}, {680, false}}},
+        {"a button held over the answer", {{500, true}, {2000 + 400, false}}},
+        {"a button still held", {{500, true}}},
+    };
+    for (const PromptClickCase& c : cases) {
+        resetHeadless();
+        scriptRedWin(0);
+        scriptPointerMove(shown + 100, columnLeftPixel(2) + 10, 400);
+        for (const auto& [at, down] : c.presses) scriptButton(shown + at, leftButton, down);
+        scriptKey(answer, "j");
+        scriptCloseButton(answer + 1000);
+        EXPECT_EQ(runHeadlessGame(), 0) << c.name;
+        EXPECT_EQ(gameState.board.cells, Board{}.cells) << c.name;
+        EXPECT_EQ(gameState.currentPlayer, redPlayer) << c.name;
+        ASSERT_GT(recordedFrames().size(), 8u) << c.name;
+        EXPECT_EQ(tokenPixel(recordedFrames().back(), 2, 5), backgroundColour) << c.name;
+    }
+}
+
+TEST_F(RoundEndGameTest, AClickInTheNewRoundIsAMoveAgain) {
+    const std::int64_t shown = 7 * clickFrameMilliseconds;
+    scriptRedWin(0);
+    scriptPointerMove(shown + 100, columnLeftPixel(2) + 10, 400);
+    scriptButton(shown + 500, leftButton, true);  // held through the answer
+    scriptKey(shown + 1000, "j");
+    scriptButton(shown + 1500, leftButton, false);
+    scriptButton(shown + 2000, leftButton, true);
+    scriptButton(shown + 2001, leftButton, false);
+    scriptCloseButton(shown + 3000);
+    EXPECT_EQ(runHeadlessGame(), 0);
+    EXPECT_EQ(gameState.board.cells[cellIndex(2, 5)], redPlayer);
+    EXPECT_EQ(gameState.currentPlayer, yellowPlayer);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -96,11 +100,13 @@ TEST_F(AssetCheckTest, EachBadFileGivesItsMessageAndStatus255) {
     }
 }
 
-TEST_F(AssetCheckTest, TheLineTakesTheTimeBeforeTheDateAndPadsEveryField) {
-    setLocalClock(LocalDate{12, 31, 999}, LocalTimeOfDay{23, 59, 0});
+// Date and time come from one reading, so a line written at midnight
+// cannot pair one day's time with the next day's date.
+TEST_F(AssetCheckTest, TheLineTakesDateAndTimeFromOneReadingAndPadsEveryField) {
+    setLocalClock(LocalDate{12, 31, 999}, LocalTimeOfDay{23, 59, 59});
     EXPECT_EQ(load("gelb.bmp"), 255);
-    EXPECT_EQ(readLog(), "12-31-0999 23:59:00 gelb.bmp ist nicht vorhanden!\n");
-    EXPECT_EQ(clockReadings(), (std::vector<std::string>{"time", "date"}));
+    EXPECT_EQ(readLog(), "12-31-0999 23:59:59 gelb.bmp ist nicht vorhanden!\n");
+    EXPECT_EQ(clockReadings(), 1);
 }
 
 TEST_F(AssetCheckTest, TheFileNameIsWrittenAsItIsNeverAsAFormat) {
@@ -123,11 +129,30 @@ TEST_F(AssetCheckTest, NewLinesAreAppendedAfterTheLastByte) {
     }
 }
 
-TEST_F(AssetCheckTest, AnUnwritableLogLosesTheLineButTheStatusIs255) {
-    std::filesystem::create_directory("Protokoll.txt");
+// Only a regular file takes the line. Anything else under the log's name is
+// left alone, without waiting for it: a pipe nobody reads would otherwise
+// hold the process with its window open.
+TEST_F(AssetCheckTest, ALogThatIsNoRegularFileLosesTheLineButTheStatusIs255) {
+    const std::pair<const char*, void (*)()> cases[] = {
+        {"a directory", [] { std::filesystem::create_directory("Protokoll.txt"); }},
+        {"a pipe nobody reads", [] { ASSERT_EQ(mkfifo("Protokoll.txt", 0644), 0); }},
+    };
+    for (const auto& [name, makeLog] : cases) {
+        std::filesystem::remove_all("Protokoll.txt");
+        makeLog();
+        EXPECT_EQ(load("rot.bmp"), 255) << name;
+        EXPECT_FALSE(std::filesystem::is_regular_file("Protokoll.txt")) << name;
+    }
+}
+
+TEST_F(AssetCheckTest, APipeWithAReaderIsNoLogEither) {
+    ASSERT_EQ(mkfifo("Protokoll.txt", 0644), 0);
+    const int reader = ::open("Protokoll.txt", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
     EXPECT_EQ(load("rot.bmp"), 255);
-    EXPECT_TRUE(std::filesystem::is_directory("Protokoll.txt"));
-    EXPECT_TRUE(std::filesystem::is_empty("Protokoll.txt"));
+    char byte = 0;
+    EXPECT_EQ(::read(reader, &byte, 1), 0) << "nothing was written into the pipe";
+    ::close(reader);
 }
 
 using AssetCheckGameTest = GameTest;

@@ -399,6 +399,32 @@ class RoundEndTest(DisplayTestCase):
             expectExitShowing(game, announcement, "the close button at the question")
 
 
+    def test_clicksOnTheAnnouncementAreNoMoves(self):
+        # Players click on the announcement to dismiss it; the prompt takes
+        # no mouse input, so after "j" the board stays empty, red to move.
+        board = Board(self.artwork)
+        x = frames.columnCentre(2)
+
+        def clickTwice(game):
+            harness.click(game, x, 400, holdSeconds=0.03)
+            harness.click(game, x, 400, holdSeconds=0.03)
+
+        actions = [("a click", lambda game: harness.click(game, x, 400)), ("a double click", clickTwice),
+                   ("a held button", lambda game: harness.pressButton(game))]
+        with playing(self) as game:
+            for name, act in actions:
+                announcement = self.winRound(game, board, "0101010", red)
+                harness.movePointer(game, x, 400)
+                act(game)
+                expectFrameStays(game, announcement, "%s on the announcement" % name)
+                harness.pressKey(game, "j")
+                board.reset()
+                expectFrameStays(game, board.frame(2), "the new round after %s on the announcement" % name, 1.0)
+                harness.releaseButton(game)
+                expectFrameStays(game, board.frame(2), "the button released after %s" % name)
+            playMoves(game, board, "2")  # red's token: red was still to move
+
+
 class KeysTypedAheadTest(DisplayTestCase):
 
     def test_anAnswerTypedBeforeTheQuestionAnswersIt(self):
@@ -417,48 +443,49 @@ class KeysTypedAheadTest(DisplayTestCase):
 # --- bad start ---------------------------------------------------------------
 
 
-def isWaitingForLogReader(pid):
-    """True while the process is blocked opening a pipe that has no reader."""
-    with open("/proc/%d/wchan" % pid) as file:
-        return file.read().strip() == "wait_for_partner"
-
-
 class BadStartTest(DisplayTestCase):
 
     def test_eachMissingImageIsLoggedAndNothingIsDrawn(self):
-        # The log is a named pipe: the game stops at opening it, with its
-        # window still there to be photographed, until the test reads the line.
+        # The window opens before the first check and goes with the process;
+        # whatever screenshot catches it in between must be black.
         linePattern = re.compile(r"(\d\d-\d\d-\d{4} \d\d:\d\d:\d\d) (.*)\n")
         for fileName in frames.artworkFiles.values():
             with self.subTest(fileName):
                 directory = gameDirectory(self)
                 os.remove(os.path.join(directory, fileName))
                 logPath = os.path.join(directory, "Protokoll.txt")
-                os.mkfifo(logPath)
                 startTime = datetime.datetime.now().replace(microsecond=0)
                 game = harness.startGame(settings.game, directory, self.display)
                 try:
-                    harness.findWindow(game)
-                    deadline = time.monotonic() + harness.defaultTimeoutSeconds
-                    while True:
-                        picture = harness.takeScreenshot(game)
-                        self.assertIsNotNone(picture.getcolors(1), "something was drawn")
-                        if isWaitingForLogReader(game.process.pid):
-                            break
-                        self.assertLess(time.monotonic(), deadline, "the game never opened its log")
-                    picture = harness.takeScreenshot(game)
-                    self.assertEqual(picture.getcolors(2), [(800 * 700, (0, 0, 0))], "something was drawn")
-                    with open(logPath, encoding="utf-8") as log:
-                        written = log.read()
+                    while harness.isRunning(game):
+                        try:
+                            picture = harness.takeScreenshot(game, harness.findWindow(game, 0.5))
+                        except harness.HarnessError:
+                            continue  # no window yet, or gone with the process
+                        self.assertEqual(picture.getcolors(2), [(800 * 700, (0, 0, 0))], "something was drawn")
                     self.assertEqual(harness.waitForExit(game), 255)
                 finally:
                     harness.stopGame(game)
+                with open(logPath, encoding="utf-8") as log:
+                    written = log.read()
                 match = linePattern.fullmatch(written)
                 self.assertIsNotNone(match, "the log should be one dated line, not %r" % written)
                 self.assertEqual(match.group(2), fileName + " ist nicht vorhanden!")
                 stamp = datetime.datetime.strptime(match.group(1), "%m-%d-%Y %H:%M:%S")
                 self.assertLessEqual(startTime, stamp)
                 self.assertLessEqual(stamp, datetime.datetime.now())
+
+    def test_aPipeNamedLikeTheLogDoesNotHoldTheFailingStart(self):
+        # Nobody reads the pipe: the line is lost, and the game still ends
+        # at once with 255 instead of hanging with its window open.
+        directory = gameDirectory(self)
+        os.remove(os.path.join(directory, "rot.bmp"))
+        os.mkfifo(os.path.join(directory, "Protokoll.txt"))
+        game = harness.startGame(settings.game, directory, self.display)
+        try:
+            self.assertEqual(harness.waitForExit(game, 10), 255)
+        finally:
+            harness.stopGame(game)
 
 
 # --- images ------------------------------------------------------------------
