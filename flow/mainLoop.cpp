@@ -61,6 +61,27 @@ void runFrame() {
 // True when the frame just run should be the last.
 bool isGameOver() { return gameState.lastKey == closeKeyString || gameState.quitRequested == 1; }
 
+// What a frame starts from besides the input: the board and the player to move.
+struct Position {
+    Board board;
+    PlayerId currentPlayer;
+};
+
+Position currentPosition() { return {gameState.board, gameState.currentPlayer}; }
+
+bool isSamePosition(const Position& a, const Position& b) {
+    return a.board.cells == b.board.cells && a.currentPlayer == b.currentPlayer;
+}
+
+// Nothing in the game moves by itself. A frame that read no key, polled the
+// mouse as the frame before did and left the position as it found it drew
+// the picture the frame before drew; as long as no input arrives, every frame
+// after it would do the same again, so the loop may sleep until input comes.
+// (The drawing's own poll could only differ from the frame's after input.)
+bool isSettled(const Position& before, const MouseState& mouseBefore) {
+    return gameState.lastKey.empty() && gameState.mouse == mouseBefore && isSamePosition(before, currentPosition());
+}
+
 }  // namespace
 
 void runGame(int argumentCount, char** arguments) {
@@ -69,9 +90,14 @@ void runGame(int argumentCount, char** arguments) {
     gameAssets = GameAssets{};
     openScreen(screenWidthPixels, screenHeightPixels, screenBitsPerPixel, screenPages);
     loadAssets();
-    do {
+    MouseState mouseBefore{-2, -2, -2, -2, -2};  // no poll gives this: the first frame is never settled
+    for (;;) {
+        const Position before = currentPosition();
         runFrame();
-    } while (!isGameOver());
+        if (isGameOver()) break;
+        if (isSettled(before, mouseBefore)) waitForInput();
+        mouseBefore = gameState.mouse;
+    }
     destroyAssets();
     endProcess(normalEndStatus);
 }

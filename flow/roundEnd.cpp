@@ -12,9 +12,6 @@
 
 namespace {
 
-// The wait sleeps until input comes; the time-out only bounds each sleep.
-constexpr int answerWaitMilliseconds = 100;
-
 bool isAnswer(const KeyString& key) { return key == playOnAnswer || key == stopAnswer || key == closeKeyString; }
 
 }  // namespace
@@ -30,7 +27,7 @@ void handleRoundEnd(GameState& state) {
     unlockScreen(0, screenHeight() - 1);
 
     do {
-        state.lastKey = waitForKey(answerWaitMilliseconds);
+        state.lastKey = waitForKey();
     } while (!isAnswer(state.lastKey));
     // The prompt takes no mouse input: a click on the announcement must not
     // drop a token in the next round.

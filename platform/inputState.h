@@ -30,5 +30,9 @@ void takeMouseState(MouseState& mouse, bool forgetPresses);
 // out of every poll until they are released.
 void dropMouseButtons();
 
+// True when any input was noted since the last takeMouseState that forgot
+// presses.
+bool hasInputSinceMousePoll();
+
 bool isKeyWaiting();
 KeyString takeKey();  // the empty string when none is waiting

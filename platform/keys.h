@@ -16,7 +16,7 @@ inline const KeyString closeKeyString{"\xFF" "k", 2};
 // Takes the oldest waiting key string, or the empty string at once.
 KeyString readKey();
 
-// Like readKey, but when no key is waiting sleeps until one arrives or
-// `timeoutMilliseconds` have passed; the window is still repainted when it
-// is uncovered meanwhile.
-KeyString waitForKey(int timeoutMilliseconds);
+// Like readKey, but when no key is waiting sleeps until one arrives, for as
+// long as it takes; the window is still repainted when it is uncovered
+// meanwhile.
+KeyString waitForKey();

@@ -14,6 +14,7 @@ struct MouseState {
     std::int32_t wheel = 0;    // accumulated wheel position
     std::int32_t buttons = 0;  // bit set of leftButton, rightButton, middleButton
     std::int32_t clip = 0;     // 1 while the pointer is confined (never: always 0)
+    bool operator==(const MouseState&) const = default;
 };
 
 // Fills all five fields; all are -1 while the pointer is outside the window

@@ -2,7 +2,8 @@
 // Platform layer, test backend: linked instead of platform/sdl.
 //
 // Input is a script of events at virtual times; the virtual clock stands
-// still except in pauses and waits, which move it on without sleeping. Every
+// still except in pauses and waits, which move it on without sleeping: a
+// wait for input or for a key moves it to the next scripted event. Every
 // picture handed to the window is recorded. Ending the process throws
 // ProcessEnded, so a test can run the whole game and look at what it did.
 #pragma once
@@ -46,6 +47,10 @@ void scriptFocus(std::int64_t milliseconds, bool focused);
 
 std::int64_t virtualMilliseconds();
 void setVirtualTimeLimit(std::int64_t milliseconds);  // default ten minutes
+
+// With false, waitForInput returns at once, as a loop that never sleeps
+// would run; true again after resetHeadless.
+void setSleepingUntilInput(bool sleeps);
 
 const std::vector<RecordedFrame>& recordedFrames();
 bool wasWindowOpened();

@@ -31,6 +31,7 @@ struct Script {
     std::size_t nextEvent = 0;
     std::int64_t now = 0;
     std::int64_t limit = defaultTimeLimitMilliseconds;
+    bool sleepsUntilInput = true;
 };
 
 Script script;
@@ -66,6 +67,12 @@ void advanceClock(std::int64_t milliseconds) {
     applyDueEvents();
 }
 
+// A wait with nothing left in the script would never end.
+void advanceToNextEvent() {
+    if (script.nextEvent == script.events.size()) throw VirtualTimeExceeded{};
+    advanceClock(script.events[script.nextEvent].milliseconds - script.now);
+}
+
 }  // namespace
 
 void resetHeadlessInput() {
@@ -92,6 +99,7 @@ void scriptFocus(std::int64_t milliseconds, bool focused) {
 
 std::int64_t virtualMilliseconds() { return script.now; }
 void setVirtualTimeLimit(std::int64_t milliseconds) { script.limit = milliseconds; }
+void setSleepingUntilInput(bool sleeps) { script.sleepsUntilInput = sleeps; }
 
 void pollMouse(MouseState& mouse) {
     applyDueEvents();
@@ -108,14 +116,16 @@ KeyString readKey() {
     return takeKey();
 }
 
-KeyString waitForKey(int timeoutMilliseconds) {
+KeyString waitForKey() {
     applyDueEvents();
-    if (!isKeyWaiting()) {
-        std::int64_t wake = script.now + timeoutMilliseconds;
-        if (script.nextEvent < script.events.size()) wake = std::min(wake, script.events[script.nextEvent].milliseconds);
-        advanceClock(wake - script.now);
-    }
+    while (!isKeyWaiting()) advanceToNextEvent();
     return takeKey();
 }
 
 void pauseMilliseconds(int milliseconds) { advanceClock(milliseconds); }
+
+void waitForInput() {
+    applyDueEvents();
+    if (!script.sleepsUntilInput) return;
+    while (!hasInputSinceMousePoll() && !isKeyWaiting()) advanceToNextEvent();
+}

@@ -1,48 +1,12 @@
 // platform/sdl/sdlEvents.cpp - mouse, keys, focus, close button and the
-// repaint of an uncovered window, from SDL's event queue, and the waits.
+// repaint of an uncovered window, from SDL's event queue.
 
 #include "platform/sdl/sdlEvents.h"
-
-#include <SDL_syswm.h>
-#include <poll.h>
-
-#include <chrono>
 
 #include "platform/inputState.h"
 #include "platform/sdl/sdlWindow.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Each look at SDL's queue costs SDL several calls to the X server's socket,
-// and a frame polls the mouse and reads keys three times in a row. Looks are
-// left out when they could find nothing a real look would:
-//  - within freshQueueTime of the last look: what came since counts as
-//    coming a moment later;
-//  - after a wait that slept on the socket until its time ran out, when no
-//    request went to the server since the last look (a reply could bring
-//    events into Xlib's queue behind the socket's back). Only once the X
-//    server has sent no event for quietInputTime, since SDL finishes some
-//    events (a focus change) a while after they came; every X event reaches
-//    the queue as a window-system event for this. And at least every
-//    longestSkippedLook a real look is made, for SDL's own timed work.
-constexpr Clock::duration freshQueueTime = std::chrono::milliseconds(1);
-constexpr Clock::duration quietInputTime = std::chrono::seconds(1);
-constexpr Clock::duration longestSkippedLook = std::chrono::seconds(1);
-
-struct QueueWatch {
-    // On X11 a wait sleeps on the X server's socket itself, since SDL's own
-    // wait looks at the queue three times around its sleep. nullptr: SDL runs
-    // on another window system and waits as it does.
-    Display* xDisplay = nullptr;
-    Clock::time_point lastLook;     // real or known to find nothing; epoch: never
-    Clock::time_point lastRealLook;
-    Clock::time_point lastEvent;    // the last look that found an event, X events included
-    bool requestsSinceLook = true;
-};
-
-QueueWatch watch;
 
 constexpr unsigned char otherKeyMark = 0xFF;
 constexpr unsigned char closeCode = 'k';
@@ -127,70 +91,18 @@ void handleEvent(const SDL_Event& event) {
     }
 }
 
-void handleWaitingEvents() {
-    SDL_Event event;
-    bool found = false;
-    while (SDL_PollEvent(&event) != 0) {
-        handleEvent(event);
-        found = true;
-    }
-    const Clock::time_point now = Clock::now();
-    watch.lastLook = watch.lastRealLook = now;
-    if (found) {
-        watch.lastEvent = now;
-        watch.requestsSinceLook = true;  // handling may have sent some
-    } else {
-        watch.requestsSinceLook = false;
-    }
-}
-
-// After a wait on the socket ran out of time.
-void noteQuietSocket() {
-    const Clock::time_point now = Clock::now();
-    if (!watch.requestsSinceLook && now - watch.lastEvent >= quietInputTime &&
-        now - watch.lastRealLook < longestSkippedLook) {
-        watch.lastLook = now;
-    }
-}
-
 }  // namespace
 
-void watchWindowSystem(SDL_Window* window) {
-    SDL_SysWMinfo information;
-    SDL_VERSION(&information.version);
-    watch = QueueWatch{};
-    if (SDL_GetWindowWMInfo(window, &information) == SDL_TRUE && information.subsystem == SDL_SYSWM_X11) {
-        watch.xDisplay = information.info.x11.display;
-        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    }
-}
-
-void noteRequestsSent() { watch.requestsSinceLook = true; }
-
 void pumpEvents() {
-    if (Clock::now() - watch.lastLook < freshQueueTime) return;
-    handleWaitingEvents();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) handleEvent(event);
 }
 
-bool waitForEvents(int milliseconds) {
-    if (watch.xDisplay == nullptr) {
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, milliseconds) == 0) return false;
-        handleEvent(event);
-        handleWaitingEvents();
-        return true;
-    }
-    // Events already read from the socket wait in SDL's or Xlib's queue, and
-    // the socket would not wake the sleep for them. Nothing waits unsent:
-    // Xlib sends its requests when SDL looks at the queue finding nothing,
-    // and a picture or repaint waits for the server.
-    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && QLength(watch.xDisplay) == 0) {
-        pollfd socket{ConnectionNumber(watch.xDisplay), POLLIN, 0};
-        if (poll(&socket, 1, milliseconds) == 0) {  // a signal ends it early, as input does
-            noteQuietSocket();
-            return false;
-        }
-    }
-    handleWaitingEvents();
-    return true;
+void waitForEvents() {
+    SDL_Event event;
+    // Sleeps in the window system's connection; a signal such as SIGTERM
+    // ends the wait too, as a quit event.
+    if (SDL_WaitEvent(&event) == 0) return;
+    handleEvent(event);
+    pumpEvents();
 }

@@ -1,8 +1,5 @@
 // platform/sdl/sdlInput.cpp - mouse polls, key reads, pauses and waits over
-// SDL's event queue. A pause sleeps in the event wait, so input that comes
-// meanwhile is kept and an uncovered window is repainted.
-
-#include <chrono>
+// SDL's event queue.
 
 #include "platform/inputState.h"
 #include "platform/keys.h"
@@ -10,19 +7,6 @@
 #include "platform/pause.h"
 #include "platform/screen.h"
 #include "platform/sdl/sdlEvents.h"
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Whole milliseconds left until `deadline`, rounded up; 0 once it is reached.
-int millisecondsUntil(Clock::time_point deadline) {
-    const auto left = deadline - Clock::now();
-    if (left <= Clock::duration::zero()) return 0;
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
-}
-
-}  // namespace
 
 void pollMouse(MouseState& mouse) {
     pumpEvents();
@@ -39,18 +23,17 @@ KeyString readKey() {
     return takeKey();
 }
 
-KeyString waitForKey(int timeoutMilliseconds) {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+KeyString waitForKey() {
     pumpEvents();
-    while (!isKeyWaiting()) {
-        const int left = millisecondsUntil(deadline);
-        if (left == 0) break;
-        waitForEvents(left);
-    }
+    while (!isKeyWaiting()) waitForEvents();
     return takeKey();
 }
 
-void pauseMilliseconds(int milliseconds) {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
-    for (int left = millisecondsUntil(deadline); left > 0; left = millisecondsUntil(deadline)) waitForEvents(left);
+// Input that comes meanwhile waits in the window system's connection and is
+// handled by the next poll; an uncovered window is repainted then too.
+void pauseMilliseconds(int milliseconds) { SDL_Delay(static_cast<Uint32>(milliseconds)); }
+
+void waitForInput() {
+    pumpEvents();
+    while (!hasInputSinceMousePoll() && !isKeyWaiting()) waitForEvents();
 }

@@ -1,10 +1,8 @@
 // platform/sdl/sdlWindow.cpp - opening the window and handing it pictures.
 //
 // The page is software, so the window needs no graphics acceleration: the
-// picture goes straight into the window's own surface. The surface keeps what
-// the window shows, so only the rows (and in them the columns) that differ
-// from it are written and sent to the X server; a frame with nothing new
-// sends nothing.
+// lines of a picture that changed go into the window's own surface, which
+// keeps what the window shows, and from there to the window.
 
 #include "platform/sdl/sdlWindow.h"
 
@@ -15,17 +13,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/backend.h"
-#include "platform/sdl/sdlEvents.h"
 
 namespace {
 
 constexpr int noWindowStatus = 1;
-
-// More changed bands than this go to the window as one rectangle.
-constexpr std::size_t mostChangedRectangles = 16;
 
 struct SdlWindow {
     SDL_Window* window = nullptr;
@@ -35,8 +28,6 @@ struct SdlWindow {
     // The surface that holds the last picture in full; until then, and after
     // SDL made a new one, the next picture goes to the window whole.
     SDL_Surface* shownSurface = nullptr;
-    bool pictureShown = false;  // a picture went to the window, so repaints have something to show
-    std::vector<SDL_Rect> changedRectangles;
 };
 
 SdlWindow sdl;
@@ -55,46 +46,9 @@ bool isInvisibleFallback() {
     return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-// Surfaces whose pixels are the page's own 0xAARRGGBB layout, alpha or not:
-// rows can be compared with the page and written as they are.
-bool holdsPagePixels(const SDL_Surface* surface) {
-    return surface->format->format == SDL_PIXELFORMAT_ARGB8888 || surface->format->format == SDL_PIXELFORMAT_RGB888;
-}
-
 std::uint32_t* surfaceRow(SDL_Surface* surface, int line) {
     return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
                                             static_cast<std::size_t>(line) * surface->pitch);
-}
-
-// The columns [first, end) of a row where `picture` and `shown` differ;
-// false when they are equal.
-bool findChangedColumns(const std::uint32_t* picture, const std::uint32_t* shown, int columns, int& first, int& end) {
-    if (std::memcmp(picture, shown, static_cast<std::size_t>(columns) * sizeof(std::uint32_t)) == 0) return false;
-    first = 0;
-    while (picture[first] == shown[first]) ++first;
-    end = columns;
-    while (picture[end - 1] == shown[end - 1]) --end;
-    return true;
-}
-
-// Adds line `line`, columns [first, end), to the last rectangle when it
-// ends just above; otherwise starts a new one.
-void addChangedLine(std::vector<SDL_Rect>& rectangles, int line, int first, int end) {
-    if (!rectangles.empty() && rectangles.back().y + rectangles.back().h == line) {
-        SDL_Rect& last = rectangles.back();
-        const int right = std::max(last.x + last.w, end);
-        last.x = std::min(last.x, first);
-        last.w = right - last.x;
-        ++last.h;
-        return;
-    }
-    rectangles.push_back({first, line, end - first, 1});
-}
-
-SDL_Rect boundingRectangle(const std::vector<SDL_Rect>& rectangles) {
-    SDL_Rect bounds = rectangles.front();
-    for (const SDL_Rect& rectangle : rectangles) SDL_UnionRect(&bounds, &rectangle, &bounds);
-    return bounds;
 }
 
 }  // namespace
@@ -113,64 +67,33 @@ void backendOpenWindow(int width, int height) {
     sdl.width = width;
     sdl.height = height;
     sdl.shownSurface = nullptr;
-    sdl.pictureShown = false;
     SDL_StartTextInput();
-    watchWindowSystem(sdl.window);
 }
 
 void backendPresentPicture(const std::uint32_t* pixels, int width, int firstLine, int lastLine) {
-    if (firstLine > lastLine && sdl.pictureShown) return;  // the window shows this picture already
     SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
     if (surface == nullptr) return;
-    const int columns = std::min(width, surface->w);
-    const int lines = std::min(sdl.height, surface->h);
-    if (!holdsPagePixels(surface)) {
-        // Converted line by line, as named; this surface is not compared.
-        lastLine = std::min(lastLine, lines - 1);
-        if (firstLine > lastLine) return;
-        SDL_ConvertPixels(columns, lastLine - firstLine + 1, SDL_PIXELFORMAT_ARGB8888,
-                          pixels + static_cast<std::size_t>(firstLine) * width, width * 4, surface->format->format,
-                          surfaceRow(surface, firstLine), surface->pitch);
-        const SDL_Rect named{0, firstLine, columns, lastLine - firstLine + 1};
-        SDL_UpdateWindowSurfaceRects(sdl.window, &named, 1);
-        noteRequestsSent();
-        sdl.pictureShown = true;
-        return;
-    }
-    std::vector<SDL_Rect>& changed = sdl.changedRectangles;
-    changed.clear();
     if (surface != sdl.shownSurface) {
-        changed.push_back({0, 0, columns, lines});
+        firstLine = 0;
+        lastLine = sdl.height - 1;
         sdl.shownSurface = surface;
-    } else {
-        for (int line = std::max(firstLine, 0); line <= std::min(lastLine, lines - 1); ++line) {
-            int first = 0;
-            int end = 0;
-            if (findChangedColumns(pixels + static_cast<std::size_t>(line) * width, surfaceRow(surface, line), columns,
-                                   first, end)) {
-                addChangedLine(changed, line, first, end);
-            }
-        }
-        if (changed.empty()) return;  // the window shows this picture already
     }
-    for (const SDL_Rect& rectangle : changed) {
-        for (int line = rectangle.y; line < rectangle.y + rectangle.h; ++line) {
-            std::memcpy(surfaceRow(surface, line) + rectangle.x,
-                        pixels + static_cast<std::size_t>(line) * width + rectangle.x,
-                        static_cast<std::size_t>(rectangle.w) * sizeof(std::uint32_t));
-        }
-    }
-    if (changed.size() > mostChangedRectangles) changed.assign(1, boundingRectangle(changed));
-    SDL_UpdateWindowSurfaceRects(sdl.window, changed.data(), static_cast<int>(changed.size()));
-    noteRequestsSent();
-    sdl.pictureShown = true;
+    firstLine = std::max(firstLine, 0);
+    lastLine = std::min(lastLine, surface->h - 1);
+    if (firstLine > lastLine) return;  // the window shows this picture already
+    const int columns = std::min(width, surface->w);
+    const int lines = lastLine - firstLine + 1;
+    SDL_ConvertPixels(columns, lines, SDL_PIXELFORMAT_ARGB8888, pixels + static_cast<std::size_t>(firstLine) * width,
+                      width * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
+                      surfaceRow(surface, firstLine), surface->pitch);
+    const SDL_Rect changed{0, firstLine, columns, lines};
+    SDL_UpdateWindowSurfaceRects(sdl.window, &changed, 1);
 }
 
 void repaintWindow() {
     // Before the first picture the surface holds nothing to show again.
-    if (sdl.window == nullptr || !sdl.pictureShown) return;
+    if (sdl.shownSurface == nullptr) return;
     SDL_UpdateWindowSurface(sdl.window);
-    noteRequestsSent();
 }
 
 bool isInsideWindow(int x, int y) { return x >= 0 && y >= 0 && x < sdl.width && y < sdl.height; }

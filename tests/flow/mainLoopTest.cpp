@@ -59,6 +59,7 @@ TEST_F(MainLoopTest, AClickShowsItsTokenFromTheNextFrameOn) {
 }
 
 TEST_F(MainLoopTest, AHeldButtonFillsTheColumnInAlternatingColours) {
+    setSleepingUntilInput(false);  // the loop's own cadence, also on the full column
     scriptPointerMove(0, 200, 300);  // column 1
     scriptButton(0, leftButton, true);
     scriptCloseButton(8 * clickFrameMilliseconds);
@@ -99,6 +100,7 @@ TEST_F(MainLoopTest, OnlyTheLeftButtonAloneMakesAMove) {
     };
     for (const NoClickCase& c : cases) {
         resetHeadless();
+        setSleepingUntilInput(false);  // the loop's own cadence
         scriptPointerMove(0, 400, 300);
         if (c.pointerLeaves) scriptPointerLeave(0);
         if (c.focusLost) scriptFocus(0, false);
@@ -148,7 +150,8 @@ TEST_F(MainLoopTest, KeysDuringPlayChangeNothingAndAreTakenOnePerFrame) {
     EXPECT_EQ(gameState.quitRequested, 0);
 }
 
-TEST_F(MainLoopTest, FramesComeEveryTwentyFiveMilliseconds) {
+TEST_F(MainLoopTest, WithoutSleepingFramesComeEveryTwentyFiveMilliseconds) {
+    setSleepingUntilInput(false);
     scriptCloseButton(3 * frameMilliseconds);
     EXPECT_EQ(runHeadlessGame(), 0);
     ASSERT_EQ(recordedFrames().size(), 4u);
