@@ -314,22 +314,18 @@ def boardPath(step):
     return 60 + round(680 * fraction), 380 + (step % 5) * 10
 
 
-def movePointers(windows, rate, seconds):
+def movePointers(mover, windows, rate, seconds):
     """Moves the pointer over each window `rate` times a second for `seconds`,
     on an absolute schedule; returns the number of moves made."""
-    mover = PointerMover([window.display.name for window in windows])
-    try:
-        start = time.monotonic()
-        moves = int(rate * seconds)
-        for step in range(moves):
-            x, y = boardPath(step)
-            mover.moveAll([(window.origin[0] + x, window.origin[1] + y) for window in windows])
-            pause = start + (step + 1) / rate - time.monotonic()
-            if pause > 0:
-                time.sleep(pause)
-        return moves
-    finally:
-        mover.close()
+    start = time.monotonic()
+    moves = int(rate * seconds)
+    for step in range(moves):
+        x, y = boardPath(step)
+        mover.moveAll([(window.origin[0] + x, window.origin[1] + y) for window in windows])
+        pause = start + (step + 1) / rate - time.monotonic()
+        if pause > 0:
+            time.sleep(pause)
+    return moves
 
 
 # --- start-up ----------------------------------------------------------------
@@ -436,8 +432,13 @@ def measureIdleAndMoving(paths, colours, options):
             moving = {"game": games["pointerOverColumn"], **loops}
             movingPids = {name: window.process.pid for name, window in moving.items()}
             movingPids["sleepLoop"] = sleeper.pid
-            movedSeconds, movingUse, moves = measureTogether(
-                movingPids, lambda: movePointers(list(moving.values()), options.move_rate, options.move_seconds))
+            windows = list(moving.values())
+            mover = PointerMover([window.display.name for window in windows])
+            try:
+                movedSeconds, movingUse, moves = measureTogether(
+                    movingPids, lambda: movePointers(mover, windows, options.move_rate, options.move_seconds))
+            finally:
+                mover.close()
             if not showsBoard(harness.takeScreenshot(moving["game"]), colours, boardAfter(halfBoardMoves)):
                 raise MeasureError("the board changed while the pointer moved over it")
             for name, pid in movingPids.items():
@@ -530,13 +531,13 @@ def budgetItems(figures):
     startup = figures["startup"]
     check("first window <= %g x sdlWindowLoop" % budget["startupRatio"],
           startup["ratio"] <= budget["startupRatio"],
-          "%.2f x (%.1f ms against %.1f ms, medians of %d)"
+          "%.3f x (%.1f ms against %.1f ms, medians of %d)"
           % (startup["ratio"], startup["gameMedianMilliseconds"], startup["sdlWindowLoopMedianMilliseconds"],
              len(startup["gameMilliseconds"])))
     game, loop = peakResident(figures)
     check("peak resident memory <= %g x sdlWindowLoop" % budget["peakResidentRatio"],
           game / loop <= budget["peakResidentRatio"],
-          "%.2f x (%.1f MB against %.1f MB)" % (game / loop, game / 1024, loop / 1024))
+          "%.3f x (%.1f MB against %.1f MB)" % (game / loop, game / 1024, loop / 1024))
     return items
 
 
