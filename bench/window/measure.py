@@ -626,7 +626,8 @@ def main():
              "closeTool": os.path.join(build, "tests", "window", "sendCloseRequest")}
     for name in ("game", "sdlLoop", "sleepLoop", "probe", "closeTool"):
         if not os.access(paths[name], os.X_OK):
-            raise SystemExit("measure: %s is missing; build first" % paths[name])
+            print("measure: %s is missing; build first" % paths[name], file=sys.stderr)
+            sys.exit(2)
     colours = artworkColours(build)
     paths["faceColour"] = colours["face"]
 
