@@ -1,36 +1,50 @@
 """Measures the real game in a real window on Xvfb against its references.
 
 Usage:
-    /usr/bin/python3 bench/window/measure.py [--build build] [--seconds 30]
-        [--startups 20] [--play-seconds 120] [--json FILE]
+    /usr/bin/python3 bench/window/measure.py [--build build]
+        [--idle-seconds 30] [--move-seconds 20] [--move-rate 100]
+        [--startups 20] [--play-seconds 60] [--json FILE]
 
 --build is the build directory: the game, its six images, bench/ with the
-reference programs and tests/window/sendCloseRequest. Every figure comes
-from the same run:
+reference programs and tests/window/sendCloseRequest. The references are the
+plainest SDL window loop (bench/sdlWindowLoop, which draws every 25 ms), the
+same program with --wait (it sleeps until input and draws only when
+uncovered) and a loop that only sleeps 25 ms at a time (bench/sleepLoop).
+Every figure comes from the same run, in this order:
 
-  start-up   exec to the first frame on the screen, for the game and for the
-             plainest SDL window loop (bench/window/sdlWindowLoop), taken in
-             turn --startups times each; firstFrameProbe reads one screen
-             pixel in a loop from outside and reports when it turned.
-  idle       processor time over the same --seconds of four processes side
-             by side: the game idle on a half-full board with the pointer
-             over a column, the game waiting at the round-end prompt, the SDL
-             window loop, and a loop that only sleeps 25 ms at a time
-             (bench/window/sleepLoop). Time is the first field of
-             /proc/PID/task/*/schedstat (nanoseconds on the processor),
-             summed over all threads.
-  memory     peak resident memory (VmHWM), threads, and whether any OpenGL
-             library is mapped, for each process.
-  play       a game played round after round for --play-seconds: resident
-             memory, its peak and processor time per round, which must not
-             grow.
+  start-up   exec to the first frame on the screen, for the game and for
+             sdlWindowLoop, taken in turn --startups times each;
+             firstFrameProbe reads one screen pixel in a loop from outside
+             and reports when it turned. Memory facts 0.3 s after it.
+  idle       --idle-seconds side by side, each process on an Xvfb of its own:
+             the game on a half-full board (a) with the pointer outside its
+             window, (b) with the pointer resting over a column and the
+             window focused, (c) with another window (xmessage) focused, and
+             (d) waiting at the round-end prompt; and the three references.
+  moving     --move-seconds side by side: the pointer moves --move-rate times
+             a second over the board of game (b) and over the two SDL
+             windows, by XTest from this process (no process per move, and
+             none of it is charged to the game).
+  play       rounds played for --play-seconds (0: none): resident memory, its
+             peak and processor time per round, which must not grow.
+
+Processor time is the first field of /proc/PID/task/*/schedstat and
+wake-ups the third (the number of times a thread was put on a processor),
+both summed over all threads and taken as the difference over the interval.
+Peak resident memory is VmHWM, the highest of each program over the run.
+
+The report ends with a line per budget item, PASS or FAIL with its figures.
+Exit status: 0 when every item passes, 1 when one fails, 2 when a
+measurement could not be made.
 
 Each Xvfb is started here on a free display (-displayfd) and ended, also on
 failure; every child gets a parent-death signal. Needs /usr/bin/python3 with
-PIL, Xvfb, xdotool and xwd (tests/window/windowHarness.py drives them).
+PIL, Xvfb, xdotool, xmessage, xwd and libXtst (tests/window/windowHarness.py
+drives them).
 """
 
 import argparse
+import concurrent.futures
 import contextlib
 import ctypes
 import glob
@@ -46,17 +60,34 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import windowHarness as harness  # noqa: E402
 from PIL import Image  # noqa: E402
 
-screenSize = "800x700x24"  # the window covers the screen, wherever it is put
+startupScreen = "800x700x24"  # the window covers the screen, wherever it is put
+idleScreen = "1024x768x24"  # room outside the window for the pointer and xmessage
+outsidePoint = (1010, 760)  # a screen pixel outside the centred window
 probeX, probeY = 150, 200  # a pixel of the board face between holes
-framePauseSeconds = 0.025
+hoverPoint = (400, 400)  # window pixel over column 3
 moveSeconds = 0.35  # a click's frame (150 ms pause) and the next, with room
 settleSeconds = 1.5
 residentNoiseKilobytes = 64  # VmRSS moves by a few pages as the allocator works
+
+budget = {"idleWakeupsPerSecond": 1.0, "idlePercentOfACore": 0.02, "movingPercentOfACore": 0.9,
+          "startupRatio": 1.1, "peakResidentRatio": 1.1}
 
 # 21 moves that fill columns 0-2 and half of column 3 without a line of
 # four; yellow moves next. And seven that give red a vertical line.
 halfBoardMoves = [0] * 6 + [1] * 6 + [2] * 5 + [3, 3, 3, 2]
 redWinMoves = [0, 1, 0, 1, 0, 1, 0]
+
+idleScenarios = {
+    "pointerOutside": "(a) pointer outside the window",
+    "pointerOverColumn": "(b) pointer over a column, focused",
+    "unfocused": "(c) another window focused",
+    "prompt": "(d) waiting at the round-end prompt",
+}
+references = {
+    "sdlWindowLoop": "sdlWindowLoop (draws every 25 ms)",
+    "sdlWindowLoopWait": "sdlWindowLoop --wait (sleeps until input)",
+    "sleepLoop": "sleepLoop (sleeps 25 ms at a time)",
+}
 
 _prSetPdeathsig = 1
 _libc = ctypes.CDLL(None, use_errno=True)
@@ -73,16 +104,35 @@ def _dieWithParent():
 # --- what /proc says ---------------------------------------------------------
 
 
-def processorNanoseconds(pid):
-    """Time on the processor of all threads of `pid`, from schedstat."""
-    total = 0
+def schedulerCounts(pid):
+    """(nanoseconds on a processor, run slices) of all threads of `pid`."""
+    nanoseconds = slices = 0
     for path in glob.glob("/proc/%d/task/*/schedstat" % pid):
         try:
             with open(path) as file:
-                total += int(file.read().split()[0])
+                fields = file.read().split()
+            nanoseconds += int(fields[0])
+            slices += int(fields[2])
         except (OSError, ValueError, IndexError):
             pass  # a thread that just ended
-    return total
+    return nanoseconds, slices
+
+
+def usageBetween(before, after, seconds):
+    return {"processorMilliseconds": (after[0] - before[0]) / 1e6,
+            "percentOfACore": 100 * (after[0] - before[0]) / (seconds * 1e9),
+            "wakeupsPerSecond": (after[1] - before[1]) / seconds}
+
+
+def measureTogether(pids, action):
+    """Runs `action()`; returns its seconds, each pid's use meanwhile and
+    what `action` returned."""
+    before = {name: schedulerCounts(pid) for name, pid in pids.items()}
+    start = time.monotonic()
+    result = action()
+    seconds = time.monotonic() - start
+    after = {name: schedulerCounts(pid) for name, pid in pids.items()}
+    return seconds, {name: usageBetween(before[name], after[name], seconds) for name in pids}, result
 
 
 def statusKilobytes(pid, field):
@@ -91,10 +141,6 @@ def statusKilobytes(pid, field):
             if line.startswith(field + ":"):
                 return int(line.split()[1])
     raise MeasureError("no %s for process %d" % (field, pid))
-
-
-def threadCount(pid):
-    return len(os.listdir("/proc/%d/task" % pid))
 
 
 def openGlLibraries(pid):
@@ -112,7 +158,7 @@ def openGlLibraries(pid):
 def processFacts(pid):
     return {"peakResidentKilobytes": statusKilobytes(pid, "VmHWM"),
             "residentKilobytes": statusKilobytes(pid, "VmRSS"),
-            "threads": threadCount(pid),
+            "threads": len(os.listdir("/proc/%d/task" % pid)),
             "openGlLibraries": openGlLibraries(pid)}
 
 
@@ -167,13 +213,20 @@ def showsAnnouncement(picture):
     return 0xFFFFFF in pixels and 0x000000 in pixels and screenColour(picture, probeX, probeY) == 0
 
 
+def expectUnchanged(window, before, description):
+    if not harness.isRunning(window):
+        raise MeasureError("%s: ended with status %d: %s" % (description, window.process.wait(),
+                                                             harness.gameOutput(window).strip()))
+    if list(harness.takeScreenshot(window).getdata()) != list(before.getdata()):
+        raise MeasureError("%s: the window changed while nobody played" % description)
+
+
 # --- processes ---------------------------------------------------------------
 
 
-def startProcess(arguments, display=None, workingDirectory=None):
-    environment = harness.displayEnvironment(display) if display else dict(os.environ)
-    return subprocess.Popen(arguments, cwd=workingDirectory, env=environment, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=_dieWithParent)
+def startProcess(arguments):
+    return subprocess.Popen(arguments, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, preexec_fn=_dieWithParent)
 
 
 def stopProcess(process):
@@ -183,15 +236,29 @@ def stopProcess(process):
 
 
 @contextlib.contextmanager
-def displays(count):
+def displays(count, screen):
     started = []
     try:
         for _ in range(count):
-            started.append(harness.startXvfb(screenSize))
+            started.append(harness.startXvfb(screen))
         yield started
     finally:
         for display in started:
             harness.stopXvfb(display)
+
+
+def startWindow(paths, display, arguments=()):
+    """The game (no `arguments`) or sdlWindowLoop with `arguments`, its window found."""
+    executable = paths["sdlLoop"] if arguments else paths["game"]
+    window = harness.startGame(executable, paths["build"], display, arguments=arguments)
+    harness.findWindow(window)
+    return window
+
+
+def closeWindow(window, paths, description):
+    harness.sendCloseRequest(window, paths["closeTool"])
+    if harness.waitForExit(window) != 0:
+        raise MeasureError("%s did not end with status 0 at the close request" % description)
 
 
 def playMoves(game, moves):
@@ -200,11 +267,65 @@ def playMoves(game, moves):
         time.sleep(moveSeconds)
 
 
-def startPlayingGame(paths, display):
-    game = harness.startGame(paths["game"], paths["build"], display)
-    harness.findWindow(game)
-    harness.focusWindow(game)
-    return game
+# --- moving the pointer --------------------------------------------------------
+
+
+class PointerMover:
+    """Moves the pointer of several displays at once through XTest, one
+    connection each, from this process."""
+
+    def __init__(self, displayNames):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtest = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtest.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                    ctypes.c_ulong]
+        self.connections = []
+        for name in displayNames:
+            connection = self.x11.XOpenDisplay(name.encode())
+            if not connection:
+                self.close()
+                raise MeasureError("cannot open display %s for XTest" % name)
+            self.connections.append(connection)
+
+    def moveAll(self, points):
+        """Moves display i's pointer to screen pixel points[i]."""
+        for connection, (x, y) in zip(self.connections, points):
+            self.xtest.XTestFakeMotionEvent(connection, -1, x, y, 0)
+            self.x11.XFlush(connection)
+
+    def close(self):
+        for connection in self.connections:
+            self.x11.XSync(connection, 0)
+            self.x11.XCloseDisplay(connection)
+        self.connections = []
+
+
+def boardPath(step):
+    """Window pixel of move `step`: across the seven columns and back every 2 s
+    at 100 moves a second, 6 to 7 pixels a move, with a slight rise and fall."""
+    period = 200
+    phase = step % period
+    fraction = phase / (period / 2) if phase < period / 2 else 2 - phase / (period / 2)
+    return 60 + round(680 * fraction), 380 + (step % 5) * 10
+
+
+def movePointers(mover, windows, rate, seconds):
+    """Moves the pointer over each window `rate` times a second for `seconds`,
+    on an absolute schedule; returns the number of moves made."""
+    start = time.monotonic()
+    moves = int(rate * seconds)
+    for step in range(moves):
+        x, y = boardPath(step)
+        mover.moveAll([(window.origin[0] + x, window.origin[1] + y) for window in windows])
+        pause = start + (step + 1) / rate - time.monotonic()
+        if pause > 0:
+            time.sleep(pause)
+    return moves
 
 
 # --- start-up ----------------------------------------------------------------
@@ -238,94 +359,127 @@ def firstFrameMicroseconds(paths, display, program):
 
 
 def measureStartup(paths, display, runs):
-    game, loop, gaps, facts = [], [], [], {}
+    times = {"game": [], "sdlWindowLoop": []}
+    programs = {"game": [paths["game"]], "sdlWindowLoop": [paths["sdlLoop"], "%06X" % paths["faceColour"]]}
+    gaps, peaks = [], {"game": 0, "sdlWindowLoop": 0}
     for _ in range(runs):
-        microseconds, gap, facts["game"] = firstFrameMicroseconds(paths, display, [paths["game"]])
-        game.append(microseconds)
-        gaps.append(gap)
-        microseconds, gap, facts["sdlWindowLoop"] = firstFrameMicroseconds(
-            paths, display, [paths["sdlLoop"], "%06X" % paths["faceColour"]])
-        loop.append(microseconds)
-        gaps.append(gap)
-    return {"gameMilliseconds": [m / 1000 for m in game], "sdlWindowLoopMilliseconds": [m / 1000 for m in loop],
-            "gameMedianMilliseconds": statistics.median(game) / 1000,
-            "sdlWindowLoopMedianMilliseconds": statistics.median(loop) / 1000,
-            "ratio": statistics.median(game) / statistics.median(loop),
-            "medianPollGapMilliseconds": statistics.median(gaps) / 1000, "facts": facts}
+        for name, program in programs.items():
+            microseconds, gap, facts = firstFrameMicroseconds(paths, display, program)
+            times[name].append(microseconds / 1000)
+            gaps.append(gap / 1000)
+            peaks[name] = max(peaks[name], facts["peakResidentKilobytes"])
+    return {"gameMilliseconds": times["game"], "sdlWindowLoopMilliseconds": times["sdlWindowLoop"],
+            "gameMedianMilliseconds": statistics.median(times["game"]),
+            "sdlWindowLoopMedianMilliseconds": statistics.median(times["sdlWindowLoop"]),
+            "ratio": statistics.median(times["game"]) / statistics.median(times["sdlWindowLoop"]),
+            "medianPollGapMilliseconds": statistics.median(gaps),
+            "peakResidentKilobytes": peaks}
 
 
-# --- idle ----------------------------------------------------------------------
+# --- idle and moving -------------------------------------------------------------
 
 
-def measureIdle(paths, colours, playDisplay, promptDisplay, loopDisplay, seconds):
-    playing = startPlayingGame(paths, playDisplay)
-    prompt = startPlayingGame(paths, promptDisplay)
-    loop = startProcess([paths["sdlLoop"], "%06X" % colours["face"]], loopDisplay)
-    sleeper = startProcess([paths["sleepLoop"]])
-    try:
-        playMoves(playing, halfBoardMoves)
-        harness.movePointer(playing, 400, 400)  # over column 3, yellow's arrow
-        playMoves(prompt, redWinMoves)
-        cells = boardAfter(halfBoardMoves)
-        before = harness.waitForScreen(playing, lambda p: showsBoard(p, colours, cells), "the half-full board")
-        harness.waitForScreen(prompt, showsAnnouncement, "the round-end prompt")
-        time.sleep(settleSeconds)
-        processes = {"game": playing.process.pid, "gameAtPrompt": prompt.process.pid, "sdlWindowLoop": loop.pid,
-                     "sleepLoop": sleeper.pid}
-        start = {name: processorNanoseconds(pid) for name, pid in processes.items()}
-        startTime = time.monotonic()
-        time.sleep(seconds)
-        end = {name: processorNanoseconds(pid) for name, pid in processes.items()}
-        elapsed = time.monotonic() - startTime
-        after = harness.takeScreenshot(playing)
-        if list(after.getdata()) != list(before.getdata()):
-            raise MeasureError("the idle game's window changed while nobody played")
-        if not showsAnnouncement(harness.takeScreenshot(prompt)):
-            raise MeasureError("the prompt left the screen while it waited")
-        result = {"seconds": elapsed}
-        for name, pid in processes.items():
-            used = end[name] - start[name]
-            result[name] = {"processorMilliseconds": used / 1e6, "percentOfACore": 100 * used / (elapsed * 1e9),
-                            **processFacts(pid)}
-        result["gameToSleepLoop"] = result["game"]["processorMilliseconds"] / result["sleepLoop"]["processorMilliseconds"]
-        result["promptToSleepLoop"] = (result["gameAtPrompt"]["processorMilliseconds"] /
-                                       result["sleepLoop"]["processorMilliseconds"])
-        for game in (playing, prompt):
-            harness.sendCloseRequest(game, paths["closeTool"])
-            if harness.waitForExit(game) != 0:
-                raise MeasureError("the game did not end with status 0 at the close request")
-        return result
-    finally:
-        harness.stopGame(playing)
-        harness.stopGame(prompt)
-        stopProcess(loop)
-        stopProcess(sleeper)
+def bringIntoScenario(game, colours, scenario, other):
+    """Plays `game` into `scenario` (`other`: the window to focus for
+    "unfocused") and waits until it shows the board or the prompt. Starts no process
+    that outlives it, so it may run on a thread of its own (a child's
+    parent-death signal comes when the thread that started it ends)."""
+    harness.focusWindow(game)
+    if scenario == "prompt":
+        playMoves(game, redWinMoves)
+        harness.waitForScreen(game, showsAnnouncement, "the round-end prompt")
+        return
+    playMoves(game, halfBoardMoves)
+    if scenario == "pointerOutside":
+        harness.movePointerOnScreen(game.display, *outsidePoint)
+    else:
+        harness.movePointer(game, *hoverPoint)
+    if scenario == "unfocused":
+        harness.focusWindow(game, other.window)
+    cells = boardAfter(halfBoardMoves)
+    harness.waitForScreen(game, lambda p: showsBoard(p, colours, cells), "the half-full board")
+
+
+def measureIdleAndMoving(paths, colours, options):
+    """The idle scenarios and then the moving pointer; returns both figures."""
+    games, loops, others = {}, {}, []
+    sleeper = None
+    with displays(len(idleScenarios) + 2, idleScreen) as screens:
+        try:
+            for scenario, display in zip(idleScenarios, screens):
+                games[scenario] = startWindow(paths, display)
+            others.append(harness.startOtherWindow(games["unfocused"].display))
+            with concurrent.futures.ThreadPoolExecutor(len(games)) as pool:
+                list(pool.map(bringIntoScenario, games.values(), [colours] * len(games), games,
+                              [others[0]] * len(games)))
+            loops["sdlWindowLoop"] = startWindow(paths, screens[-2], ["%06X" % colours["face"]])
+            loops["sdlWindowLoopWait"] = startWindow(paths, screens[-1], ["%06X" % colours["face"], "--wait"])
+            sleeper = startProcess([paths["sleepLoop"]])
+            time.sleep(settleSeconds)
+            # The pictures the windows must keep showing, taken once they have settled.
+            pictures = {scenario: harness.takeScreenshot(game) for scenario, game in games.items()}
+
+            pids = {name: window.process.pid for name, window in {**games, **loops}.items()}
+            pids["sleepLoop"] = sleeper.pid
+            seconds, idle, _ = measureTogether(pids, lambda: time.sleep(options.idle_seconds))
+            for scenario, game in games.items():
+                expectUnchanged(game, pictures[scenario], idleScenarios[scenario])
+            for name, pid in pids.items():
+                idle[name].update(processFacts(pid))
+            for scenario in ("pointerOutside", "unfocused", "prompt"):
+                closeWindow(games[scenario], paths, "the game " + idleScenarios[scenario])
+
+            moving = {"game": games["pointerOverColumn"], **loops}
+            movingPids = {name: window.process.pid for name, window in moving.items()}
+            movingPids["sleepLoop"] = sleeper.pid
+            windows = list(moving.values())
+            mover = PointerMover([window.display.name for window in windows])
+            try:
+                movedSeconds, movingUse, moves = measureTogether(
+                    movingPids, lambda: movePointers(mover, windows, options.move_rate, options.move_seconds))
+            finally:
+                mover.close()
+            if not showsBoard(harness.takeScreenshot(moving["game"]), colours, boardAfter(halfBoardMoves)):
+                raise MeasureError("the board changed while the pointer moved over it")
+            for name, pid in movingPids.items():
+                movingUse[name].update(processFacts(pid))
+            for name, window in moving.items():
+                closeWindow(window, paths, name + " after the pointer moved")
+            return ({"seconds": seconds, **idle},
+                    {"seconds": movedSeconds, "moves": moves, "movesPerSecond": moves / movedSeconds, **movingUse})
+        finally:
+            for window in list(games.values()) + list(loops.values()):
+                harness.stopGame(window)
+            for other in others:
+                harness.stopOtherWindow(other)
+            if sleeper is not None:
+                stopProcess(sleeper)
 
 
 # --- play ----------------------------------------------------------------------
 
 
-def measurePlay(paths, colours, display, seconds):
-    game = startPlayingGame(paths, display)
-    rounds = []
-    try:
-        pid = game.process.pid
-        startTime = time.monotonic()
-        while time.monotonic() - startTime < seconds:
-            used = processorNanoseconds(pid)
-            playMoves(game, redWinMoves)
-            harness.waitForScreen(game, showsAnnouncement, "the round-end prompt")
-            harness.pressKey(game, "j")
-            harness.waitForScreen(game, lambda p: showsBoard(p, colours, {}), "the empty board of a new round")
-            rounds.append({"afterSeconds": time.monotonic() - startTime,
-                           "processorMilliseconds": (processorNanoseconds(pid) - used) / 1e6,
-                           "residentKilobytes": statusKilobytes(pid, "VmRSS"),
-                           "peakResidentKilobytes": statusKilobytes(pid, "VmHWM")})
-        harness.sendCloseRequest(game, paths["closeTool"])
-        if harness.waitForExit(game) != 0:
-            raise MeasureError("the game did not end with status 0 at the close request")
-    finally:
-        harness.stopGame(game)
+def measurePlay(paths, colours, seconds):
+    with displays(1, idleScreen) as (display,):
+        game = startWindow(paths, display)
+        rounds = []
+        try:
+            harness.focusWindow(game)
+            pid = game.process.pid
+            startTime = time.monotonic()
+            while time.monotonic() - startTime < seconds:
+                used = schedulerCounts(pid)[0]
+                playMoves(game, redWinMoves)
+                harness.waitForScreen(game, showsAnnouncement, "the round-end prompt")
+                harness.pressKey(game, "j")
+                harness.waitForScreen(game, lambda p: showsBoard(p, colours, {}), "the empty board of a new round")
+                rounds.append({"afterSeconds": time.monotonic() - startTime,
+                               "processorMilliseconds": (schedulerCounts(pid)[0] - used) / 1e6,
+                               "residentKilobytes": statusKilobytes(pid, "VmRSS"),
+                               "peakResidentKilobytes": statusKilobytes(pid, "VmHWM")})
+            closeWindow(game, paths, "the game after play")
+        finally:
+            harness.stopGame(game)
     # The first rounds fill caches and the allocator; from the third on
     # nothing may grow.
     settled = rounds[2:] if len(rounds) > 3 else rounds
@@ -336,7 +490,55 @@ def measurePlay(paths, colours, display, seconds):
             "lastRoundMilliseconds": settled[-1]["processorMilliseconds"]}
 
 
-# --- the report ----------------------------------------------------------------
+# --- the verdict and the report --------------------------------------------------
+
+
+def peakResident(figures):
+    """The highest VmHWM of the game and of sdlWindowLoop (drawing every
+    25 ms) anywhere in the run, in kilobytes."""
+    game = [figures["startup"]["peakResidentKilobytes"]["game"]]
+    game += [figures["idle"][scenario]["peakResidentKilobytes"] for scenario in idleScenarios]
+    game.append(figures["moving"]["game"]["peakResidentKilobytes"])
+    game += [entry["peakResidentKilobytes"] for entry in figures.get("play", {}).get("rounds", [])]
+    loop = [figures["startup"]["peakResidentKilobytes"]["sdlWindowLoop"],
+            figures["idle"]["sdlWindowLoop"]["peakResidentKilobytes"],
+            figures["moving"]["sdlWindowLoop"]["peakResidentKilobytes"]]
+    return max(game), max(loop)
+
+
+def budgetItems(figures):
+    """{"item", "passes", "figures" (as text)} for each budget item."""
+    items = []
+
+    def check(item, passes, text):
+        items.append({"item": item, "passes": passes, "figures": text})
+
+    idle = figures["idle"]
+    for scenario, description in idleScenarios.items():
+        entry = idle[scenario]
+        check("idle %s: wake-ups <= %g/s" % (description, budget["idleWakeupsPerSecond"]),
+              entry["wakeupsPerSecond"] <= budget["idleWakeupsPerSecond"],
+              "%.2f/s over %.1f s" % (entry["wakeupsPerSecond"], idle["seconds"]))
+        check("idle %s: processor <= %g %% of a core" % (description, budget["idlePercentOfACore"]),
+              entry["percentOfACore"] <= budget["idlePercentOfACore"],
+              "%.4f %% (%.2f ms)" % (entry["percentOfACore"], entry["processorMilliseconds"]))
+    moving = figures["moving"]
+    check("pointer moving: processor <= %g %% of a core" % budget["movingPercentOfACore"],
+          moving["game"]["percentOfACore"] <= budget["movingPercentOfACore"],
+          "%.3f %%, %.1f wake-ups/s, %.1f moves/s over %.1f s"
+          % (moving["game"]["percentOfACore"], moving["game"]["wakeupsPerSecond"],
+             moving["movesPerSecond"], moving["seconds"]))
+    startup = figures["startup"]
+    check("first window <= %g x sdlWindowLoop" % budget["startupRatio"],
+          startup["ratio"] <= budget["startupRatio"],
+          "%.3f x (%.1f ms against %.1f ms, medians of %d)"
+          % (startup["ratio"], startup["gameMedianMilliseconds"], startup["sdlWindowLoopMedianMilliseconds"],
+             len(startup["gameMilliseconds"])))
+    game, loop = peakResident(figures)
+    check("peak resident memory <= %g x sdlWindowLoop" % budget["peakResidentRatio"],
+          game / loop <= budget["peakResidentRatio"],
+          "%.3f x (%.1f MB against %.1f MB)" % (game / loop, game / 1024, loop / 1024))
+    return items
 
 
 def cpuModel():
@@ -347,47 +549,73 @@ def cpuModel():
     return "unknown"
 
 
+def usageText(entry):
+    return "%.3f %%, %.1f wake-ups/s" % (entry["percentOfACore"], entry["wakeupsPerSecond"])
+
+
 def printReport(figures):
     machine = figures["machine"]
     print("Machine: %d processors, %s; load average %.2f %.2f %.2f at the start"
           % (machine["processors"], machine["cpuModel"], *machine["load"]))
-    startup = figures["startup"]
-    print("Start-up, exec to the first visible frame (median of %d each, poll gap %.2f ms):"
-          % (len(startup["gameMilliseconds"]), startup["medianPollGapMilliseconds"]))
-    print("  game %.1f ms, SDL window loop %.1f ms: %.2f x  (budget 1.2 x)"
-          % (startup["gameMedianMilliseconds"], startup["sdlWindowLoopMedianMilliseconds"], startup["ratio"]))
-    idle = figures["idle"]
-    print("Processor time over the same %.1f s (schedstat, all threads):" % idle["seconds"])
-    for name in ("game", "gameAtPrompt", "sdlWindowLoop", "sleepLoop"):
+    startup, idle, moving = figures["startup"], figures["idle"], figures["moving"]
+    game, loop = peakResident(figures)
+    print()
+    print("| | first window | idle, pointer still | pointer moving over the board (%.0f moves a second) | peak RSS |"
+          % moving["movesPerSecond"])
+    print("|---|---|---|---|---|")
+    print("| Viererreihe | %.1f ms | %s | %s | %.1f MB |" % (startup["gameMedianMilliseconds"],
+                                                       usageText(idle["pointerOverColumn"]),
+                                                       usageText(moving["game"]), game / 1024))
+    print("| sdlWindowLoop | %.1f ms | %s | %s | %.1f MB |" % (startup["sdlWindowLoopMedianMilliseconds"],
+                                                         usageText(idle["sdlWindowLoop"]),
+                                                         usageText(moving["sdlWindowLoop"]), loop / 1024))
+    print("| sdlWindowLoop --wait | | %s | %s | %.1f MB |" % (usageText(idle["sdlWindowLoopWait"]),
+                                                           usageText(moving["sdlWindowLoopWait"]),
+                                                           moving["sdlWindowLoopWait"]["peakResidentKilobytes"] / 1024))
+    print("| sleepLoop | | %s | | %.1f MB |" % (usageText(idle["sleepLoop"]),
+                                               idle["sleepLoop"]["peakResidentKilobytes"] / 1024))
+    print()
+    print("First window: medians of %d each, poll gap %.2f ms" % (len(startup["gameMilliseconds"]),
+                                                                startup["medianPollGapMilliseconds"]))
+    print("Idle, the same %.1f s side by side (schedstat, all threads):" % idle["seconds"])
+    for name, description in list(idleScenarios.items()) + list(references.items()):
         entry = idle[name]
-        print("  %-14s %8.1f ms  %6.3f %% of a core  VmHWM %6.1f MB  %d thread(s)  OpenGL: %s"
-              % (name, entry["processorMilliseconds"], entry["percentOfACore"],
-                 entry["peakResidentKilobytes"] / 1024, entry["threads"], ", ".join(entry["openGlLibraries"]) or "none"))
-    print("  game idle / sleep loop: %.2f x  (budget 2 x, aim 1.5 x)" % idle["gameToSleepLoop"])
-    print("  game at the prompt: %.3f %% of a core  (budget 0.1 %%), %.2f x the sleep loop"
-          % (idle["gameAtPrompt"]["percentOfACore"], idle["promptToSleepLoop"]))
-    print("Peak resident memory at start-up: game %.1f MB, SDL window loop %.1f MB  (budget 20 MB)"
-          % (startup["facts"]["game"]["peakResidentKilobytes"] / 1024,
-             startup["facts"]["sdlWindowLoop"]["peakResidentKilobytes"] / 1024))
-    play = figures["play"]
-    rounds = play["rounds"]
-    print("Play: %d rounds in %.0f s; VmHWM %.1f -> %.1f MB, VmRSS %.1f -> %.1f MB"
-          % (len(rounds), rounds[-1]["afterSeconds"], rounds[0]["peakResidentKilobytes"] / 1024,
-             rounds[-1]["peakResidentKilobytes"] / 1024, rounds[0]["residentKilobytes"] / 1024,
-             rounds[-1]["residentKilobytes"] / 1024))
-    print("  from round 3 on: VmHWM grew %d kB, VmRSS grew %d kB; processor time a round %.1f ms -> %.1f ms"
-          % (play["peakGrowthKilobytes"], play["residentGrowthKilobytes"], play["firstSettledRoundMilliseconds"],
-             play["lastRoundMilliseconds"]))
-    grew = play["peakGrowthKilobytes"] > 0 or play["residentGrowthKilobytes"] > residentNoiseKilobytes
-    print("  growth check: %s" % ("memory GREW" if grew else "no growth"))
+        print("  %-44s %8.2f ms %8.4f %% %7.2f wake-ups/s  VmHWM %5.1f MB  %d thread(s)  OpenGL: %s"
+              % (description, entry["processorMilliseconds"], entry["percentOfACore"], entry["wakeupsPerSecond"],
+                 entry["peakResidentKilobytes"] / 1024, entry["threads"],
+                 ", ".join(entry["openGlLibraries"]) or "none"))
+    print("Pointer moving, the same %.1f s side by side, %d moves (%.1f a second):"
+          % (moving["seconds"], moving["moves"], moving["movesPerSecond"]))
+    for name, description in [("game", "game (b), half-full board")] + list(references.items()):
+        entry = moving[name]
+        print("  %-44s %8.2f ms %8.4f %% %7.2f wake-ups/s" % (description, entry["processorMilliseconds"],
+                                                           entry["percentOfACore"], entry["wakeupsPerSecond"]))
+    if "play" in figures:
+        play = figures["play"]
+        rounds = play["rounds"]
+        print("Play: %d rounds in %.0f s; VmHWM %.1f -> %.1f MB, VmRSS %.1f -> %.1f MB"
+              % (len(rounds), rounds[-1]["afterSeconds"], rounds[0]["peakResidentKilobytes"] / 1024,
+                 rounds[-1]["peakResidentKilobytes"] / 1024, rounds[0]["residentKilobytes"] / 1024,
+                 rounds[-1]["residentKilobytes"] / 1024))
+        grew = play["peakGrowthKilobytes"] > 0 or play["residentGrowthKilobytes"] > residentNoiseKilobytes
+        print("  from round 3 on: VmHWM grew %d kB, VmRSS grew %d kB (%s); processor time a round %.1f -> %.1f ms"
+              % (play["peakGrowthKilobytes"], play["residentGrowthKilobytes"],
+                 "memory GREW" if grew else "no growth", play["firstSettledRoundMilliseconds"],
+                 play["lastRoundMilliseconds"]))
+    print("Budget:")
+    width = max(len(entry["item"]) for entry in figures["budget"])
+    for entry in figures["budget"]:
+        print("  %s  %-*s  %s" % ("PASS" if entry["passes"] else "FAIL", width, entry["item"], entry["figures"]))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "build"))
-    parser.add_argument("--seconds", type=float, default=30)
+    parser.add_argument("--idle-seconds", type=float, default=30)
+    parser.add_argument("--move-seconds", type=float, default=20)
+    parser.add_argument("--move-rate", type=float, default=100, help="pointer moves a second")
     parser.add_argument("--startups", type=int, default=20)
-    parser.add_argument("--play-seconds", type=float, default=120)
+    parser.add_argument("--play-seconds", type=float, default=60)
     parser.add_argument("--json", help="also write every figure to this file")
     options = parser.parse_args()
     build = os.path.abspath(options.build)
@@ -398,19 +626,31 @@ def main():
              "closeTool": os.path.join(build, "tests", "window", "sendCloseRequest")}
     for name in ("game", "sdlLoop", "sleepLoop", "probe", "closeTool"):
         if not os.access(paths[name], os.X_OK):
-            raise SystemExit("measure: %s is missing; build first" % paths[name])
+            print("measure: %s is missing; build first" % paths[name], file=sys.stderr)
+            sys.exit(2)
     colours = artworkColours(build)
     paths["faceColour"] = colours["face"]
 
-    figures = {"machine": {"processors": os.cpu_count(), "cpuModel": cpuModel(), "load": os.getloadavg()}}
-    with displays(4) as (startDisplay, playDisplay, promptDisplay, loopDisplay):
-        figures["startup"] = measureStartup(paths, startDisplay, options.startups)
-        figures["idle"] = measureIdle(paths, colours, playDisplay, promptDisplay, loopDisplay, options.seconds)
-        figures["play"] = measurePlay(paths, colours, playDisplay, options.play_seconds)
+    started = time.monotonic()
+    figures = {"build": build,
+               "machine": {"processors": os.cpu_count(), "cpuModel": cpuModel(), "load": os.getloadavg()}}
+    try:
+        with displays(1, startupScreen) as (startDisplay,):
+            figures["startup"] = measureStartup(paths, startDisplay, options.startups)
+        figures["idle"], figures["moving"] = measureIdleAndMoving(paths, colours, options)
+        if options.play_seconds > 0:
+            figures["play"] = measurePlay(paths, colours, options.play_seconds)
+    except (MeasureError, harness.HarnessError) as error:
+        print("measure: %s" % error, file=sys.stderr)
+        sys.exit(2)
+    figures["budget"] = budgetItems(figures)
+    figures["runSeconds"] = time.monotonic() - started
     printReport(figures)
+    print("Run took %.0f s." % figures["runSeconds"])
     if options.json:
         with open(options.json, "w") as file:
             json.dump(figures, file, indent=2)
+    sys.exit(0 if all(entry["passes"] for entry in figures["budget"]) else 1)
 
 
 if __name__ == "__main__":

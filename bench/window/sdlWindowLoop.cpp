@@ -1,14 +1,17 @@
 // bench/window/sdlWindowLoop.cpp - the plainest SDL program with a window
 // like the game's: it opens an 800 x 700 window with the game's hints, fills
 // it with one colour, shows it, and then every 25 ms fills and uploads the
-// whole window again until it is closed. The measuring script compares the
-// game's start-up and processor time with it.
-// Usage: sdlWindowLoop RRGGBB (the fill colour, hexadecimal).
+// whole window again until it is closed. With --wait it instead sleeps in
+// SDL's event wait and draws again only when the window is uncovered: the
+// floor for a window that sleeps until input. The measuring script compares
+// the game's start-up, memory and processor time with both.
+// Usage: sdlWindowLoop RRGGBB [--wait]  (the fill colour, hexadecimal).
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -36,11 +39,26 @@ bool waitOneFrame(int milliseconds) {
     return closing;
 }
 
+// Sleeps until events come and handles all that wait; true when the window
+// was asked to close. `exposed` tells whether the window needs drawing again.
+bool waitForInput(bool& exposed) {
+    SDL_Event event;
+    exposed = false;
+    bool closing = false;
+    if (SDL_WaitEvent(&event) == 0) return true;
+    do {
+        closing = closing || isCloseRequest(event);
+        exposed = exposed || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED);
+    } while (SDL_PollEvent(&event) != 0);
+    return closing;
+}
+
 }  // namespace
 
 int main(int argumentCount, char** arguments) {
-    if (argumentCount != 2) {
-        std::fprintf(stderr, "usage: sdlWindowLoop RRGGBB\n");
+    const bool waits = argumentCount == 3 && std::strcmp(arguments[2], "--wait") == 0;
+    if (argumentCount != 2 && !waits) {
+        std::fprintf(stderr, "usage: sdlWindowLoop RRGGBB [--wait]\n");
         return 2;
     }
     const Uint32 colour = static_cast<Uint32>(std::strtoul(arguments[1], nullptr, 16));
@@ -57,10 +75,19 @@ int main(int argumentCount, char** arguments) {
         return 1;
     }
     const Uint32 fill = SDL_MapRGB(surface->format, colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF);
-    do {
-        SDL_FillRect(surface, nullptr, fill);
-        SDL_UpdateWindowSurface(window);
-    } while (!waitOneFrame(framePauseMilliseconds));
+    bool draw = true;
+    bool closing = false;
+    while (!closing) {
+        if (draw) {
+            SDL_FillRect(surface, nullptr, fill);
+            SDL_UpdateWindowSurface(window);
+        }
+        if (waits) {
+            closing = waitForInput(draw);
+        } else {
+            closing = waitOneFrame(framePauseMilliseconds);
+        }
+    }
     SDL_Quit();
     return 0;
 }
