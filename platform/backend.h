@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "platform/image.h"
-
 // Opens the window for a screen of `width` x `height` pixels; on failure the
 // backend reports why and ends the process.
 void backendOpenWindow(int width, int height);
@@ -15,8 +13,3 @@ void backendOpenWindow(int width, int height);
 // `width` pixels to a line; only lines `firstLine`..`lastLine` may differ from
 // the picture handed before (none when firstLine > lastLine).
 void backendPresentPicture(const std::uint32_t* pixels, int width, int firstLine, int lastLine);
-
-// Traces that the headless backend keeps for tests; the game's backend
-// ignores them.
-void backendNoteFileOpened(const char* fileName);
-void backendNoteImageDestroyed(Image image);

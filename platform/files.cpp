@@ -12,7 +12,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/backend.h"
 
 namespace {
 
@@ -54,7 +53,6 @@ bool isReadAhead(FileHandle file, std::int64_t offset, std::size_t count) {
 }  // namespace
 
 FileHandle openForReading(const char* fileName) {
-    backendNoteFileOpened(fileName);
     readAhead.descriptor = -1;
     // Non-blocking, so that a pipe under an image's name cannot stall start-up.
     const int descriptor = ::open(fileName, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);

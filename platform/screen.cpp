@@ -1,20 +1,25 @@
-// platform/screen.cpp - the page, the nesting lock, clearing, and the drawing
-// that waits until the page is needed.
+// platform/screen.cpp - the page, the nesting lock, clearing and copying, and
+// the drawing that waits until the page is needed.
 //
 // The frame loop clears and redraws the whole picture every frame. Waiting
 // lets two kinds of work fall away without changing a pixel: a clear that the
 // background then covers, and a whole frame that repeats the one before (the
-// same steps with the same images, unchanged), whose picture the page still
-// holds. Lines the page really changed are what the window is handed.
+// same steps with the same pixels), whose picture the page still holds. The
+// first keeps the busiest frame near one page fill and copy; the second makes
+// the frames cheap that follow the pointer within one column (figures in
+// docs/performance.md). Lines the page really changed are what the window is
+// handed.
 
 #include "platform/screen.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/text.h"
+#include "platform/imagePixels.h"
+#include "platform/screenInternal.h"
 
 namespace {
 
@@ -24,24 +29,21 @@ constexpr int noLine = -1;
 // game's frames have at most 51.
 constexpr std::size_t mostRememberedSteps = 256;
 
-// The steps are done band by band of this many lines, all steps in order on
-// one band before the next: each pixel gets the same writes in the same
-// order, while the band stays in the processor's cache for the tokens and
-// arrows drawn over the background.
-constexpr int bandLines = 32;
-
 enum class StepKind { clear, opaqueCopy, transparentCopy };
 
-// One clear or copy, with the image's content stamp: two steps are equal only
-// when they draw the same pixels.
-struct DrawStep {
+// What a clear or copy draws: two steps with the same key draw the same pixels.
+struct StepKey {
     StepKind kind;
     int x;
     int y;
-    Image image;
-    std::uint64_t contentStamp;
-    bool coversPage;  // writes every pixel of the page, whatever it held
-    bool operator==(const DrawStep&) const = default;
+    std::uint64_t stamp;  // of the copied pixels; 0 for a clear
+    bool coversPage;      // writes every pixel of the page, whatever it held
+    bool operator==(const StepKey&) const = default;
+};
+
+struct DrawStep {
+    StepKey key;
+    std::shared_ptr<ImagePixels> pixels;  // nullptr for a clear
 };
 
 // Lines [first, last], or none while first is noLine.
@@ -55,12 +57,13 @@ struct Screen {
     int height = 0;
     std::uint32_t* page = nullptr;  // page 0, from calloc
     int lockCount = 0;
+    int clearCount = 0;
     LineRange claimedLines;  // named by holders since the last picture
     LineRange drawnLines;    // really written since the last picture
     std::vector<DrawStep> waitingSteps;
     // The steps that drew the page as it is now, from a covered page; valid
     // while pageMatchesSteps (nothing else has changed the page since).
-    std::vector<DrawStep> pageSteps;
+    std::vector<StepKey> pageSteps;
     bool pageMatchesSteps = false;
 };
 
@@ -74,40 +77,68 @@ void addLines(LineRange& range, int first, int last) {
     range.last = std::max(range.last, last);
 }
 
-std::size_t pagePixelCount() { return static_cast<std::size_t>(screen.width) * static_cast<std::size_t>(screen.height); }
-
-// Does `step` on lines [firstLine, endLine) of the page.
-void doStep(const DrawStep& step, int firstLine, int endLine) {
-    if (step.kind == StepKind::clear) {
-        std::fill(screen.page + static_cast<std::size_t>(firstLine) * screen.width,
-                  screen.page + static_cast<std::size_t>(endLine) * screen.width, screenBackgroundColour);
-        addLines(screen.drawnLines, firstLine, endLine - 1);
+void doStep(const DrawStep& step) {
+    if (step.key.kind == StepKind::clear) {
+        std::fill(screen.page, screen.page + static_cast<std::size_t>(screen.width) * screen.height,
+                  screenBackgroundColour);
+        addLines(screen.drawnLines, 0, screen.height - 1);
         return;
     }
-    const CopyKind kind = step.kind == StepKind::opaqueCopy ? CopyKind::opaque : CopyKind::transparent;
-    int written = noLine;
-    int lastWritten = noLine;
-    if (paintImageCopy(kind, step.x, step.y, step.image, screen.page, screen.width, firstLine, endLine, written,
-                       lastWritten)) {
-        addLines(screen.drawnLines, written, lastWritten);
-    }
-}
-
-void doSteps(const std::vector<DrawStep>& steps) {
-    for (int firstLine = 0; firstLine < screen.height; firstLine += bandLines) {
-        const int endLine = std::min(firstLine + bandLines, screen.height);
-        for (const DrawStep& step : steps) doStep(step, firstLine, endLine);
+    const CopyKind kind = step.key.kind == StepKind::opaqueCopy ? CopyKind::opaque : CopyKind::transparent;
+    int first = noLine;
+    int last = noLine;
+    if (paintCopy(kind, step.key.x, step.key.y, *step.pixels, screen.page, screen.width, screen.height, first, last)) {
+        addLines(screen.drawnLines, first, last);
     }
 }
 
 // Steps before one that covers the page are never seen, so they are dropped.
-void queueStep(const DrawStep& step) {
-    if (step.coversPage) screen.waitingSteps.clear();
-    screen.waitingSteps.push_back(step);
+void queueStep(DrawStep step) {
+    if (step.key.coversPage) screen.waitingSteps.clear();
+    screen.waitingSteps.push_back(std::move(step));
     if (screen.waitingSteps.size() > mostRememberedSteps) finishWaitingDrawing();
 }
 
+void queueCopy(CopyKind kind, int x, int y, Image image) {
+    std::shared_ptr<ImagePixels> pixels = imagePixels(image);
+    if (!isScreenOpen() || pixels == nullptr) return;
+    // Cut to the screen, in 64 bits: x + width may not fit an int.
+    const long long top = std::max<long long>(y, 0);
+    const long long bottom = std::min<long long>(static_cast<long long>(y) + pixels->height, screen.height);
+    const bool onScreen = static_cast<long long>(x) + pixels->width > 0 && x < screen.width && top < bottom;
+    if (!onScreen) return;
+    const bool opaque = kind == CopyKind::opaque;
+    const bool coversPage = opaque && x <= 0 && y <= 0 && static_cast<long long>(x) + pixels->width >= screen.width &&
+                            static_cast<long long>(y) + pixels->height >= screen.height;
+    lockScreen();
+    const StepKey key{opaque ? StepKind::opaqueCopy : StepKind::transparentCopy, x, y, pixels->stamp, coversPage};
+    queueStep({key, std::move(pixels)});
+    unlockScreen(static_cast<int>(top), static_cast<int>(bottom) - 1);
+}
+
 }  // namespace
+
+void finishWaitingDrawing() {
+    std::vector<DrawStep>& waiting = screen.waitingSteps;
+    if (waiting.empty()) return;
+    const bool fromCoveredPage = waiting.front().key.coversPage;
+    const bool repeats = fromCoveredPage && screen.pageMatchesSteps && waiting.size() == screen.pageSteps.size() &&
+                         std::equal(waiting.begin(), waiting.end(), screen.pageSteps.begin(),
+                                    [](const DrawStep& step, const StepKey& key) { return step.key == key; });
+    if (!repeats) {
+        for (const DrawStep& step : waiting) doStep(step);
+        if (fromCoveredPage) {
+            screen.pageSteps.clear();
+            screen.pageMatchesSteps = true;
+        }
+        if (screen.pageMatchesSteps && screen.pageSteps.size() + waiting.size() <= mostRememberedSteps) {
+            for (const DrawStep& step : waiting) screen.pageSteps.push_back(step.key);
+        } else {
+            screen.pageMatchesSteps = false;
+        }
+    }
+    waiting.clear();  // the copies' pixels are no longer needed
+}
 
 void openScreen(int width, int height, int bitsPerPixel, int pages) {
     // Only 32-bit pixels exist here, and only the page that is drawn on.
@@ -120,16 +151,18 @@ void openScreen(int width, int height, int bitsPerPixel, int pages) {
     // Zeroed memory comes untouched from the system; the clear below waits,
     // and the first frame's background usually covers it.
     std::free(screen.page);
-    screen.page = static_cast<std::uint32_t*>(std::calloc(pagePixelCount(), sizeof(std::uint32_t)));
+    screen.page = static_cast<std::uint32_t*>(
+        std::calloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), sizeof(std::uint32_t)));
     if (screen.page == nullptr) std::abort();
     screen.lockCount = 0;
+    ++screen.clearCount;
     screen.claimedLines = {};
     screen.drawnLines = {};
     screen.waitingSteps.clear();
     screen.pageSteps.clear();
     screen.pageMatchesSteps = false;
-    queueStep({StepKind::clear, 0, 0, nullptr, 0, true});
-    homeTextCursor();
+    allowImages(true);
+    queueStep({{StepKind::clear, 0, 0, 0, true}, nullptr});
 }
 
 bool isScreenOpen() { return screen.width > 0; }
@@ -164,49 +197,16 @@ void unlockScreen(int firstLine, int lastLine) {
 }
 
 int screenLockCount() { return screen.lockCount; }
+int screenClearCount() { return screen.clearCount; }
 
 void clearScreen() {
     if (!isScreenOpen()) return;
     lockScreen();
-    queueStep({StepKind::clear, 0, 0, nullptr, 0, true});
-    homeTextCursor();
+    queueStep({{StepKind::clear, 0, 0, 0, true}, nullptr});
+    ++screen.clearCount;
     unlockScreen(0, screen.height - 1);
 }
 
-void queueImageCopy(CopyKind kind, int x, int y, Image image) {
-    const bool opaque = kind == CopyKind::opaque;
-    const bool coversPage = opaque && x <= 0 && y <= 0 &&
-                            static_cast<long long>(x) + imageWidth(image) >= screen.width &&
-                            static_cast<long long>(y) + imageHeight(image) >= screen.height;
-    queueStep({opaque ? StepKind::opaqueCopy : StepKind::transparentCopy, x, y, image, imageContentStamp(image),
-               coversPage});
-}
+void copyImageOpaque(int x, int y, Image image) { queueCopy(CopyKind::opaque, x, y, image); }
 
-void finishDrawingWith(Image image) {
-    for (const DrawStep& step : screen.waitingSteps) {
-        if (step.image == image) {
-            finishWaitingDrawing();
-            return;
-        }
-    }
-}
-
-void finishWaitingDrawing() {
-    std::vector<DrawStep>& waiting = screen.waitingSteps;
-    if (waiting.empty()) return;
-    const bool fromCoveredPage = waiting.front().coversPage;
-    if (fromCoveredPage && screen.pageMatchesSteps && waiting == screen.pageSteps) {
-        waiting.clear();  // the page shows this picture already
-        return;
-    }
-    doSteps(waiting);
-    if (fromCoveredPage) {
-        std::swap(screen.pageSteps, waiting);
-        screen.pageMatchesSteps = true;
-    } else if (screen.pageMatchesSteps && screen.pageSteps.size() + waiting.size() <= mostRememberedSteps) {
-        screen.pageSteps.insert(screen.pageSteps.end(), waiting.begin(), waiting.end());
-    } else {
-        screen.pageMatchesSteps = false;
-    }
-    waiting.clear();
-}
+void copyImageTransparent(int x, int y, Image image) { queueCopy(CopyKind::transparent, x, y, image); }

@@ -1,17 +1,18 @@
 // platform/screen.h - the software screen: two pages of 32-bit pixels, the lock
-// that keeps half-drawn frames out of the window, and clearing.
+// that keeps half-drawn frames out of the window, clearing, and the two copies
+// that put images onto it.
 // Platform layer: calls nothing above it.
 //
 // Pixels are 0xAARRGGBB, stored row after row from the top row. The game
 // always draws on page 0, which is also the page shown; page 1 exists and is
 // never drawn on or shown, so it holds no memory.
 //
-// Clearing and copying images wait in a list until the page is needed: by
-// the outermost unlock, by screenPixels, or before an image they name changes
-// or goes. Then they are done in order, with two shortcuts that change no
-// pixel: drawing wholly painted over later is left out, and a list that
-// starts by covering the page and repeats the list that drew the page as it
-// is now is not done again.
+// Clearing and copying wait in a list until the page is needed: by the
+// outermost unlock or by screenPixels. Then they are done in order, with two
+// shortcuts that change no pixel: drawing wholly painted over later is left
+// out, and a list that starts by covering the page and repeats the list that
+// drew the page as it is now is not done again. A waiting copy keeps the
+// pixels its image had when it was called.
 #pragma once
 
 #include <cstdint>
@@ -42,19 +43,15 @@ std::uint32_t* screenPixels();
 // the screen.
 void lockScreen();
 void unlockScreen(int firstLine, int lastLine);
-int screenLockCount();
 
 // Fills all of page 0 with screenBackgroundColour and puts the text cursor
 // into the top-left character cell.
 void clearScreen();
 
-// For platform/image.cpp: adds a copy that lands on the screen to the waiting
-// drawing. The caller holds the lock.
-void queueImageCopy(CopyKind kind, int x, int y, Image image);
+// Every pixel replaces the screen pixel; cut at the screen's edges.
+void copyImageOpaque(int x, int y, Image image);
 
-// Does the waiting drawing now.
-void finishWaitingDrawing();
-
-// Does the waiting drawing now if a copy in it reads `image`'s pixels; called
-// before the image is changed or destroyed.
-void finishDrawingWith(Image image);
+// Pixels whose low 24 bits are transparentColour leave the screen pixel as it
+// is; every other pixel writes its red, green and blue with alpha 0. Cut at
+// the screen's edges.
+void copyImageTransparent(int x, int y, Image image);

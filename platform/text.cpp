@@ -4,12 +4,16 @@
 
 #include "platform/font8x8.h"
 #include "platform/screen.h"
+#include "platform/screenInternal.h"
 
 namespace {
 
+// Clearing the screen puts the cursor home: a cursor set before the last
+// clear counts as home.
 struct TextCursor {
     int row = 0;
     int column = 0;
+    int clearCount = 0;  // screenClearCount() when the cursor was last moved
 };
 
 TextCursor cursor;
@@ -30,10 +34,9 @@ void drawCell(int row, int column, unsigned char character) {
 
 }  // namespace
 
-void homeTextCursor() { cursor = TextCursor{}; }
-
 void printLine(std::string_view text) {
     if (!isScreenOpen()) return;
+    if (cursor.clearCount != screenClearCount()) cursor = TextCursor{0, 0, screenClearCount()};
     const int columns = screenWidth() / textCellPixels;
     const int rows = screenHeight() / textCellPixels;
     const int firstRow = cursor.row;

@@ -15,6 +15,3 @@ constexpr int textCellPixels = 8;
 // cursor to the first cell of the next row. Text past the last column goes
 // on at the start of the next row; rows past the last are not drawn.
 void printLine(std::string_view text);
-
-// Puts the text cursor into the top-left cell (clearScreen does this).
-void homeTextCursor();

@@ -3,6 +3,7 @@
 #include "presentation/drawBoard.h"
 
 #include "platform/mouse.h"
+#include "platform/screen.h"
 #include "presentation/gameAssets.h"
 #include "presentation/layout.h"
 #include "rules/gameState.h"

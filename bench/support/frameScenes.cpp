@@ -12,6 +12,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/screen.h"
+#include "platform/screenInternal.h"
 #include "presentation/drawBoard.h"
 #include "presentation/gameAssets.h"
 #include "presentation/layout.h"

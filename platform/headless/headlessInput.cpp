@@ -11,6 +11,7 @@
 #include "platform/mouse.h"
 #include "platform/pause.h"
 #include "platform/screen.h"
+#include "platform/screenInternal.h"
 
 namespace {
 

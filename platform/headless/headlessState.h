@@ -5,3 +5,4 @@
 void resetHeadlessInput();
 void resetHeadlessWindow();
 void resetHeadlessClock();
+void resetHeadlessTraces();

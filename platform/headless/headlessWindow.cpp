@@ -18,8 +18,6 @@ struct HeadlessWindow {
     int height = 0;
     std::string title;
     std::vector<RecordedFrame> frames;
-    std::vector<std::string> openedFiles;
-    std::vector<Image> destroyedImages;
 };
 
 HeadlessWindow window;
@@ -32,6 +30,7 @@ void resetHeadless() {
     resetHeadlessWindow();
     resetHeadlessInput();
     resetHeadlessClock();
+    resetHeadlessTraces();
 }
 
 void startPlatform(int argumentCount, char** arguments) {
@@ -59,13 +58,9 @@ void backendPresentPicture(const std::uint32_t* pixels, int width, int firstLine
         {virtualMilliseconds(), std::make_shared<const std::vector<std::uint32_t>>(pixels, pixels + count)});
 }
 
-void backendNoteFileOpened(const char* fileName) { window.openedFiles.emplace_back(fileName); }
-void backendNoteImageDestroyed(Image image) { window.destroyedImages.push_back(image); }
 
 const std::vector<RecordedFrame>& recordedFrames() { return window.frames; }
 bool wasWindowOpened() { return window.opened; }
 int windowWidth() { return window.width; }
 int windowHeight() { return window.height; }
 const std::string& windowTitle() { return window.title; }
-const std::vector<std::string>& openedFiles() { return window.openedFiles; }
-const std::vector<Image>& destroyedImages() { return window.destroyedImages; }

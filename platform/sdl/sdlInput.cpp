@@ -6,6 +6,7 @@
 #include "platform/mouse.h"
 #include "platform/pause.h"
 #include "platform/screen.h"
+#include "platform/screenInternal.h"
 #include "platform/sdl/sdlEvents.h"
 
 void pollMouse(MouseState& mouse) {

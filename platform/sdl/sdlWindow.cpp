@@ -97,6 +97,3 @@ void repaintWindow() {
 }
 
 bool isInsideWindow(int x, int y) { return x >= 0 && y >= 0 && x < sdl.width && y < sdl.height; }
-
-void backendNoteFileOpened(const char*) {}
-void backendNoteImageDestroyed(Image) {}

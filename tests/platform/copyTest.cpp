@@ -20,6 +20,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/screen.h"
+#include "platform/screenInternal.h"
 #include "support/smallScreen.h"
 
 namespace {
