@@ -116,9 +116,7 @@ def startGameOnWayland(desktop, directory, extraEnvironment=None):
 
 def westonOrigin(desktop):
     """The screen pixel of the top-left corner of weston's X window."""
-    info = harness.runTool(desktop.display, ["xwininfo", "-id", str(desktop.window)]).decode()
-    values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
-    return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+    return harness.absoluteOrigin(desktop.display, desktop.window)
 
 
 def findPicture(picture, expected, fromRow):
@@ -232,6 +230,15 @@ class WaylandTest(unittest.TestCase):
         requests = harness.gameOutput(game)
         self.assertIn('set_app_id("org.example.viererreihe")', requests)
         self.assertIn('set_title("viererreihe")', requests)
+
+    def test_aWindowSdlCannotOpenIsReportedWithAReasonAndTheDisplay(self):
+        # Asking SDL for a framebuffer without a renderer, which it has not on
+        # Wayland, fails without an error text of SDL's.
+        game = self.startGame({"SDL_FRAMEBUFFER_ACCELERATION": "0"})
+        self.assertEqual(harness.waitForExit(game), 1)
+        self.assertEqual(harness.gameOutput(game),
+                         "Viererreihe: Das Fenster konnte nicht geöffnet werden: SDL nennt keinen Grund"
+                         " (versucht: WAYLAND_DISPLAY=%s)\n" % self.desktop.socket)
 
 
 def main():
