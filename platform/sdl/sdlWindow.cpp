@@ -71,7 +71,8 @@ std::string triedDisplays(const char* driver) {
 }
 
 // Says why there is no window and which display was tried, and ends the game.
-[[noreturn]] void failToOpen(const char* reason) {
+[[noreturn]] void failToOpen(const char* sdlReason) {
+    const std::string reason = isSet(sdlReason) ? sdlReason : "SDL nennt keinen Grund";  // SDL's next call may free it
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr) driver = SDL_getenv("SDL_VIDEODRIVER");
     if (!isSet(SDL_getenv("DISPLAY")) && !isSet(SDL_getenv("WAYLAND_DISPLAY"))) {
@@ -79,7 +80,7 @@ std::string triedDisplays(const char* driver) {
                      "keine Anzeige gefunden (DISPLAY oder WAYLAND_DISPLAY fehlt)");
     } else {
         std::fprintf(stderr, "Viererreihe: Das Fenster konnte nicht geöffnet werden: %s (versucht: %s)\n",
-                     isSet(reason) ? reason : "SDL nennt keinen Grund", triedDisplays(driver).c_str());
+                     reason.c_str(), triedDisplays(driver).c_str());
     }
     std::exit(noWindowStatus);
 }

@@ -107,6 +107,10 @@ def startGameOnWayland(desktop, directory, extraEnvironment=None):
     environment.pop("DISPLAY", None)
     environment.update(WAYLAND_DISPLAY=desktop.socket, XDG_RUNTIME_DIR=desktop.runtimeDirectory,
                        SDL_VIDEODRIVER="wayland", **(extraEnvironment or {}))
+    # In a sanitizer build: what the OpenGL stack, the fonts of the title bar
+    # and SDL's Wayland driver keep until the exit is theirs; the game's own
+    # memory is the same as on X11, where leaks are looked for.
+    environment["ASAN_OPTIONS"] = environment.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
     output = tempfile.TemporaryFile()
     process = subprocess.Popen([settings.game], cwd=directory, env=environment, stdin=subprocess.DEVNULL,
                                stdout=output, stderr=subprocess.STDOUT, preexec_fn=harness._dieWithParent)
