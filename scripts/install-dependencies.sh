@@ -10,6 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev llvm
   # the real window: a virtual display, input, screenshots, an X client library
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev
+  # the real window on Wayland (a compositor in the virtual display, the title
+  # bar's plugin, software OpenGL) and on a small screen (a window manager)
+  weston libdecor-0-plugin-1-cairo libegl1 libgl1 libgl1-mesa-dri openbox
   # an independent BMP decoder and small helpers for the test scripts
   python3 python3-pil util-linux faketime
   # the desktop install and the Debian package, and their validators

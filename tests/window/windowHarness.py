@@ -249,6 +249,14 @@ def windowGeometry(game):
     return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
 
+def absoluteOrigin(display, window):
+    """The screen pixel of `window`'s top-left inside corner, also when a
+    window manager has put it into a frame."""
+    info = runTool(display, ["xwininfo", "-id", str(window)]).decode()
+    values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+    return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+
+
 def pointerPosition(display):
     """(x, y) of the pointer on the screen."""
     location = runTool(display, ["xdotool", "getmouselocation", "--shell"]).decode()
