@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and be tested,
-# but only those that are missing. Uses sudo when not run as root.
+# Installs the Debian packages that are missing: with "play" those that
+# building and playing the game need, with "test" those and everything the
+# tests need as well. Uses sudo when not run as root.
+# Usage: scripts/install-dependencies.sh play|test
 set -euo pipefail
 
-packages=(
+playPackages=(
   # building and running the game
   cmake g++ make pkg-config libsdl2-dev
-  # the tests: unit tests, benchmarks, the fuzzer and sanitizers
+)
+testPackages=(
+  # the unit tests, benchmarks, the fuzzer, sanitizers and the clang build
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev llvm
   # the real window: a virtual display, input, screenshots, an X client library
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev
@@ -18,6 +22,28 @@ packages=(
   # the desktop install and the Debian package, and their validators
   desktop-file-utils appstream lintian man-db groff-base dpkg-dev file
 )
+
+case ${1:-} in
+  play) packages=("${playPackages[@]}") ;;
+  test) packages=("${playPackages[@]}" "${testPackages[@]}") ;;
+  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+esac
+
+if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
+  cat >&2 <<'EOF'
+This system has no apt-get, so nothing was installed. Install these with
+your system's package manager:
+  - SDL2 with its development headers
+  - CMake 3.25 or newer
+  - a C++20 compiler (GCC 12 and clang 14 are known to work)
+Then build and start the game with
+  cmake -S . -B build -DVIERERREIHE_TESTS=OFF
+  cmake --build build -j"$(nproc)"
+  cd build && ./viererreihe
+EOF
+  [ "$1" = test ] && echo "The tests need more: their Debian names are listed in $0." >&2
+  exit 1
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -19,6 +19,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "window"))
 import windowHarness as harness  # noqa: E402
@@ -111,6 +112,26 @@ def movePointerOffWindow(game):
     harness.movePointerOnScreen(game.display, x, y)
 
 
+def findGameWindow(game):
+    """Waits for the game's window. The launcher runs the game as its child,
+    so the window is found by its title on this display of its own, not by
+    the launcher's process id."""
+    deadline = time.monotonic() + harness.defaultTimeoutSeconds
+    while True:
+        assert game.process.poll() is None, "the launcher ended with status %d before the window appeared: %s" % (
+            game.process.returncode, harness.gameOutput(game).strip())
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^viererreihe$"],
+                               env=harness.displayEnvironment(game.display), stdin=subprocess.DEVNULL,
+                               capture_output=True, timeout=harness.defaultTimeoutSeconds)
+        windows = found.stdout.split()
+        if windows:
+            game.window = int(windows[0])
+            game.origin = harness.windowGeometry(game)[:2]
+            return
+        assert time.monotonic() < deadline, "no window of the game appeared"
+        time.sleep(harness.pollIntervalSeconds)
+
+
 def checkStartedGame(name, arguments, environment, prefix, display, closeTool):
     """Starts the game by `arguments` from an empty directory and checks its
     first frame, its title and its end."""
@@ -118,7 +139,7 @@ def checkStartedGame(name, arguments, environment, prefix, display, closeTool):
     with tempfile.TemporaryDirectory() as elsewhere:
         game = harness.startGame(arguments[0], elsewhere, display, environment, arguments[1:])
         try:
-            harness.findWindow(game)
+            findGameWindow(game)
             movePointerOffWindow(game)
             harness.waitForScreen(
                 game, lambda picture: all(picture.getpixel((x, y)) == colour for x, y, colour in probes),
@@ -137,18 +158,22 @@ def checkStartedGame(name, arguments, environment, prefix, display, closeTool):
 
 def checkStarts(prefix, appId, launcherDirectory, closeTool):
     launcherFolder = os.path.join(prefix, launcherDirectory)
-    environment = dict(os.environ, PATH=launcherFolder + os.pathsep + os.environ.get("PATH", ""))
     command = desktopCommand(prefix, appId)
-    found = shutil.which(command[0], path=environment["PATH"])
-    assert found and os.path.samefile(found, os.path.join(launcherFolder, "viererreihe")), (
-        "the desktop entry's %s does not find the installed launcher (found %s)" % (command[0], found))
+    with tempfile.TemporaryDirectory() as scratch, harness.virtualDisplay() as display:
+        # A home of its own: the launcher makes the game's folder there.
+        user = {name: value for name, value in os.environ.items() if name != "XDG_DATA_HOME"}
+        user["HOME"] = os.path.join(scratch, "home")
+        os.mkdir(user["HOME"])
+        environment = dict(user, PATH=launcherFolder + os.pathsep + os.environ.get("PATH", ""))
+        found = shutil.which(command[0], path=environment["PATH"])
+        assert found and os.path.samefile(found, os.path.join(launcherFolder, "viererreihe")), (
+            "the desktop entry's %s does not find the installed launcher (found %s)" % (command[0], found))
 
-    with tempfile.TemporaryDirectory() as links, harness.virtualDisplay() as display:
-        link = os.path.join(links, "viererreihe")
+        link = os.path.join(scratch, "viererreihe")
         os.symlink(os.path.join(launcherFolder, "viererreihe"), link)
         for name, arguments, startEnvironment in (
                 ("desktop entry command", command, environment),
-                ("link to the launcher", [link], dict(os.environ))):
+                ("link to the launcher", [link], user)):
             checkStartedGame(name, arguments, startEnvironment, prefix, display, closeTool)
 
 

@@ -1,7 +1,9 @@
 #!/bin/sh
-# Runs lintian on the one Debian package in PACKAGE_DIR. Errors and warnings
-# fail the test; information, pedantic and experimental tags are shown but
-# pass. Exits 77 (skipped) where lintian is not installed.
+# Runs lintian on the one Debian package in PACKAGE_DIR: any tag it shows,
+# pedantic and experimental ones included, fails the test. Lintian checks the
+# hardening flags fortify, relro and bindnow; the stack protector, which it
+# does not check, is looked for here. Exits 77 (skipped) where lintian is not
+# installed.
 # Usage: lintianTest.sh PACKAGE_DIR
 set -eu
 if ! command -v lintian >/dev/null 2>&1; then
@@ -14,12 +16,21 @@ if [ "$#" -ne 1 ] || [ ! -f "$1" ]; then
   exit 1
 fi
 status=0
-report=$(lintian --fail-on error,warning --display-info --pedantic --display-experimental \
-  --tag-display-limit 0 "$1" 2>&1) || status=$?
+report=$(lintian --fail-on error,warning,info,pedantic,experimental --display-info --pedantic \
+  --display-experimental --tag-display-limit 0 "$1" 2>&1) || status=$?
 # lintian warns when run as root; that line says nothing about the package.
-printf '%s\n' "$report" | grep -v '^running with root privileges is not recommended!$' || true
-if [ "$status" -ne 0 ]; then
-  echo "FAIL: lintian reports errors or warnings (status $status)"
+report=$(printf '%s\n' "$report" | grep -v '^running with root privileges is not recommended!$' || true)
+if [ "$status" -ne 0 ] || [ -n "$report" ]; then
+  printf '%s\n' "$report"
+  echo "FAIL: lintian reports tags (status $status)"
   exit 1
 fi
-echo "lintian: no errors or warnings"
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$1" "$unpacked"
+if ! readelf --dyn-syms -W "$unpacked/usr/libexec/viererreihe/viererreihe" | grep -q ' __stack_chk_fail'; then
+  echo "FAIL: the game was built without the stack protector"
+  exit 1
+fi
+echo "lintian: no tags; the game has the stack protector"

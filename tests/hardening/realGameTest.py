@@ -30,12 +30,13 @@ suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "systemL
 def gameEnvironment():
     """The game on SDL's X11 driver. A header asking for more memory than
     there is must give an empty image, not a sanitizer's abort; leaks inside
-    system libraries are not the game's."""
+    system libraries are not the game's (the file's path quoted, as it may
+    hold spaces)."""
     environment = dict(os.environ, SDL_VIDEODRIVER="x11")
     environment["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"),
                                                           "allocator_may_return_null=1"]))
     environment["LSAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("LSAN_OPTIONS"),
-                                                          "suppressions=" + suppressions, "print_suppressions=0"]))
+                                                          "suppressions='%s'" % suppressions, "print_suppressions=0"]))
     return environment
 
 

@@ -216,8 +216,9 @@ Decoded refused(const std::string& why) {
 
 Decoded decodeWithPil(const std::vector<std::uint8_t>& bytes, bool truncated = false) {
     writeBytes("reference.bmp", bytes);
-    const std::string command = std::string(python) + " " + (hardeningDirectory / "decodeWithPil.py").string() +
-                                (truncated ? " --truncated" : "") + " reference.bmp";
+    // The script's path quoted for the shell: the checkout may lie in a folder with spaces.
+    const std::string command = std::string(python) + " '" + (hardeningDirectory / "decodeWithPil.py").string() +
+                                "'" + (truncated ? " --truncated" : "") + " reference.bmp";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return refused("cannot run " + command);
     std::vector<std::uint8_t> output;

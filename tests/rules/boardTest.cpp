@@ -73,7 +73,9 @@ TEST_F(MoveTest, AFullBoardTakesNoMove) {
 TEST_F(MoveTest, ResetEmptiesTheBoardAndRedMovesFirst) {
     makeMove(400);
     EXPECT_EQ(gameState.currentPlayer, yellowPlayer);
-    gameState.lastKey = "x";
+    // Built from a string, not assigned from a literal: GCC 12 at -O2 and above
+    // reports a false -Wrestrict inside its own string header for the latter.
+    gameState.lastKey = KeyString("x");
     resetBoard();
     EXPECT_EQ(gameState.currentPlayer, redPlayer);
     for (const Cell cell : gameState.board.cells) EXPECT_EQ(cell, emptyCell);

@@ -6,12 +6,20 @@
 # Usage: badStartTest.sh GAME_EXECUTABLE IMAGE_DIRECTORY
 set -uo pipefail
 
-game=$(realpath "$1")
 images=$(realpath "$2")
 failures=0
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# Root may read and write anything, so the cases about permissions run as
+# nobody when root runs the tests, and as the user running them otherwise.
+otherUser=
+[ "$(id -u)" -eq 0 ] && otherUser=nobody
+# Everything runs from a folder in /tmp, with a copy of the game, so that
+# nobody reaches it wherever the checkout lies (a folder of mode 0700, say).
+umask 022
+scratch=$(mktemp -d /tmp/badStartTest.XXXXXX)
+trap 'chmod -R u+rwX "$scratch"; rm -rf "$scratch"' EXIT
 chmod 755 "$scratch"
+game=$scratch/viererreihe
+cp "$1" "$game"
 export SDL_VIDEODRIVER=dummy
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -27,7 +35,10 @@ newDirectory() {
 expectStart() {  # name directory expected-status expected-log [user]
   local name=$1 directory=$2 status=$3 log=$4 user=${5:-}
   local run=(faketime -f '2024-07-21 18:04:09' "$game")
-  [ -n "$user" ] && run=(setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups "${run[@]}")
+  # The sanitizers' suppressions file may lie where the other user cannot read
+  # it; the leak check is done by the runs as the user running the tests.
+  [ -n "$user" ] && run=(setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups
+    env -u LSAN_OPTIONS ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "${run[@]}")
   (cd "$directory" && timeout 20 "${run[@]}" >/dev/null 2>"$scratch/stderr")
   local got=$?
   [ "$got" -eq "$status" ] || fail "$name: exit status $got, expected $status ($(cat "$scratch/stderr"))"
@@ -55,17 +66,17 @@ directory=$(newDirectory compressed)
 printf '\x01' | dd of="$directory/Pfeil.bmp" bs=1 seek=30 conv=notrunc status=none
 expectStart "compression 1" "$directory" 255 "07-21-2024 18:04:09 Pfeil.bmp ist eine komprimierte Datei!"
 
-# Unreadable for an ordinary user (root reads everything).
+# An image the game may not read.
 directory=$(newDirectory unreadable)
 chmod 777 "$directory"
 chmod 000 "$directory/rot.bmp"
-expectStart "unreadable rot.bmp" "$directory" 255 "07-21-2024 18:04:09 rot.bmp ist nicht vorhanden!" nobody
+expectStart "unreadable rot.bmp" "$directory" 255 "07-21-2024 18:04:09 rot.bmp ist nicht vorhanden!" "$otherUser"
 
-# A directory nobody may write to: the line is lost, the status stays 255.
+# A directory the game may not write to: the line is lost, the status stays 255.
 directory=$(newDirectory unwritable)
-chmod 755 "$directory"
 rm "$directory/rot.bmp"
-expectStart "unwritable directory" "$directory" 255 "" nobody
+chmod 555 "$directory"
+expectStart "unwritable directory" "$directory" 255 "" "$otherUser"
 
 # A good start: runs until asked to stop (SIGTERM reaches the game as a close request).
 directory=$(newDirectory good)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/image.h"
+#include "support/scratchDirectory.h"
 #include "tools/artwork.h"
 #include "tools/bmpWriter.h"
 
@@ -99,8 +100,12 @@ TEST(BmpWriter, refusesSizesThatDoNotMatchThePixels) {
     EXPECT_TRUE(encodeBmp24(-1, -1, {1}).empty());
 }
 
-TEST(BmpWriter, writesBytesAndReportsFailure) {
-    const std::string path = testing::TempDir() + "bmpWriterTest.bin";
+// In a folder of its own, which is removed after: a fixed name in the shared
+// temporary folder may belong to another user or another run.
+class BmpWriterFile : public ScratchDirectoryTest {};
+
+TEST_F(BmpWriterFile, writesBytesAndReportsFailure) {
+    const std::string path = "bmpWriterTest.bin";
     const std::vector<std::uint8_t> bytes = {'B', 'M', 0, 255, 7};
     ASSERT_TRUE(writeFile(path, bytes));
     std::ifstream file(path, std::ios::binary);
@@ -108,7 +113,7 @@ TEST(BmpWriter, writesBytesAndReportsFailure) {
                                              std::istreambuf_iterator<char>());
     EXPECT_EQ(readBack, bytes);
 
-    EXPECT_FALSE(writeFile(testing::TempDir() + "no such folder/file.bmp", bytes));
+    EXPECT_FALSE(writeFile("no such folder/file.bmp", bytes));
 }
 
 struct TokenCase {

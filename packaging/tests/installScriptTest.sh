@@ -1,0 +1,24 @@
+#!/bin/sh
+# The install script on a system without apt-get: for playing and for the
+# tests alike it names what to install and the plain CMake commands, and fails.
+# Usage: installScriptTest.sh INSTALL_SCRIPT
+set -u
+tools=$(mktemp -d)
+trap 'rm -rf "$tools"' EXIT
+# A PATH holding only the shell and cat, so neither apt-get nor dpkg-query.
+for tool in bash cat; do ln -s "$(command -v "$tool")" "$tools/$tool"; done
+failures=0
+for mode in play test; do
+  report=$(PATH=$tools "$tools/bash" "$1" "$mode" 2>&1)
+  status=$?
+  if [ "$status" -eq 0 ]; then echo "FAIL: $mode: status 0"; failures=1; fi
+  for needed in "SDL2 with its development headers" "CMake 3.25 or newer" "a C++20 compiler" \
+      "cmake -S . -B build -DVIERERREIHE_TESTS=OFF" "cmake --build build"; do
+    case $report in
+      *"$needed"*) ;;
+      *) printf 'FAIL: %s: "%s" is not named in:\n%s\n' "$mode" "$needed" "$report"; failures=1 ;;
+    esac
+  done
+done
+[ "$failures" -eq 0 ] && echo "install script without apt-get: all cases passed"
+exit "$failures"
