@@ -7,6 +7,12 @@
 // the part the two have in common may change. Any sanitizer report, or a
 // broken rule below, is a crash for libFuzzer. Build and run: see
 // fuzz/README.md.
+//
+// Headers asking for more than largestImagePixels make no image of their
+// size: such an image costs the sanitizer's bookkeeping of a large
+// allocation, and the copies a walk over all its pixels, many times the
+// decoding, while the code under test does the same as for a smaller one.
+// Their bytes still go through the decoding into the small image.
 
 #include <algorithm>
 #include <climits>
@@ -25,6 +31,14 @@
 #include "presentation/loadBitmap.h"
 
 namespace {
+
+// The copies cut an image at the screen's edges whatever its size; a screen
+// a tenth of the game's in each direction keeps every cut and costs a
+// hundredth of the painting.
+constexpr int fuzzScreenWidth = screenWidthPixels / 10;
+constexpr int fuzzScreenHeight = screenHeightPixels / 10;
+
+constexpr std::int64_t largestImagePixels = 1 << 16;
 
 constexpr int smallImageWidth = 5;
 constexpr int smallImageHeight = 3;
@@ -52,8 +66,8 @@ std::int32_t fieldAt(Bytes bytes, std::size_t offset) {
 void drawImage(Image image) {
     const int width = imageWidth(image);
     const int height = imageHeight(image);
-    const int right = screenWidthPixels;
-    const int bottom = screenHeightPixels;
+    const int right = fuzzScreenWidth;
+    const int bottom = fuzzScreenHeight;
     const struct {
         int x, y;
     } places[] = {
@@ -75,6 +89,8 @@ void drawImage(Image image) {
 }
 
 void loadAsTheGameDoes(Bytes bytes) {
+    const std::int64_t pixels = std::int64_t{fieldAt(bytes, bmpWidthField)} * fieldAt(bytes, bmpHeightField);
+    if (pixels > largestImagePixels) return;
     Image image = createImageForBmp(bytes);
     if (image != nullptr) {
         require(imageWidth(image) == fieldAt(bytes, bmpWidthField), "the image has the header's width");
@@ -105,7 +121,7 @@ void loadIntoSmallImage(Bytes bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    openScreen(screenWidthPixels, screenHeightPixels, screenBitsPerPixel, screenPages);
+    openScreen(fuzzScreenWidth, fuzzScreenHeight, screenBitsPerPixel, screenPages);
     // The copies nest inside a lock that is never released, as they nest in
     // the game's frame lock; so no picture reaches the headless window, whose
     // recording is not under test and would cost more than the load.
