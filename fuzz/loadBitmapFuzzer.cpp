@@ -1,22 +1,26 @@
 // fuzz/loadBitmapFuzzer.cpp - arbitrary bytes as one of the game's image files.
-// Runs what the game runs for one file, on the headless backend: the three
-// checks; when they pass, loadBitmap, both copies of the image at places that
-// cut it at every screen edge, and destroyImage. Then loads the file into a
-// small image of another size, as the load allows, where only the part the
-// two have in common may change. Any sanitizer report, or a broken rule
-// below, is a crash for libFuzzer. Build and run: see fuzz/README.md.
-
-#include <sys/mman.h>
-#include <unistd.h>
+// Runs what the game runs for one file, on the headless backend and on the
+// bytes themselves: the three checks; when they pass, the image the header
+// asks for, the decoding of the pixels into it, both copies of the image at
+// places that cut it at every screen edge, and destroyImage. Then decodes the
+// bytes into a small image of another size, as the load allows, where only
+// the part the two have in common may change. Any sanitizer report, or a
+// broken rule below, is a crash for libFuzzer. Build and run: see
+// fuzz/README.md.
+//
+// Headers asking for more than largestImagePixels make no image of their
+// size: such an image costs the sanitizer's bookkeeping of a large
+// allocation, and the copies a walk over all its pixels, many times the
+// decoding, while the code under test does the same as for a smaller one.
+// Their bytes still go through the decoding into the small image.
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <span>
 
-#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/image.h"
 #include "platform/screen.h"
@@ -28,12 +32,19 @@
 
 namespace {
 
+// The copies cut an image at the screen's edges whatever its size; a screen
+// a tenth of the game's in each direction keeps every cut and costs a
+// hundredth of the painting.
+constexpr int fuzzScreenWidth = screenWidthPixels / 10;
+constexpr int fuzzScreenHeight = screenHeightPixels / 10;
+
+constexpr std::int64_t largestImagePixels = 1 << 16;
+
 constexpr int smallImageWidth = 5;
 constexpr int smallImageHeight = 3;
 constexpr std::uint32_t smallImageFill = 0x5A5A5A5A;
 
-int imageFileDescriptor = -1;
-std::string imageFileName;
+using Bytes = std::span<const std::uint8_t>;
 
 void require(bool holds, const char* rule) {
     if (holds) return;
@@ -42,29 +53,12 @@ void require(bool holds, const char* rule) {
 }
 
 // The file's bytes as the game reads them: past the end they are 0.
-std::int32_t fieldAt(const std::uint8_t* data, std::size_t size, std::size_t offset) {
+std::int32_t fieldAt(Bytes bytes, std::size_t offset) {
     std::uint32_t value = 0;
     for (std::size_t i = 0; i < 4; ++i) {
-        if (offset + i < size) value |= static_cast<std::uint32_t>(data[offset + i]) << (8 * i);
+        if (offset + i < bytes.size()) value |= static_cast<std::uint32_t>(bytes[offset + i]) << (8 * i);
     }
     return static_cast<std::int32_t>(value);
-}
-
-void writeImageFile(const std::uint8_t* data, std::size_t size) {
-    require(::ftruncate(imageFileDescriptor, 0) == 0, "the image file can be emptied");
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t wrote = ::pwrite(imageFileDescriptor, data + done, size - done, static_cast<off_t>(done));
-        require(wrote > 0, "the image file takes the bytes");
-        done += static_cast<std::size_t>(wrote);
-    }
-}
-
-bool passesChecks() {
-    FileHandle file = openForReading(imageFileName.c_str());
-    const bool passes = !findAssetFault(file).has_value();
-    closeFile(file);
-    return passes;
 }
 
 // Both copies of the image at places that show all of it, cut it at each
@@ -72,8 +66,8 @@ bool passesChecks() {
 void drawImage(Image image) {
     const int width = imageWidth(image);
     const int height = imageHeight(image);
-    const int right = screenWidthPixels;
-    const int bottom = screenHeightPixels;
+    const int right = fuzzScreenWidth;
+    const int bottom = fuzzScreenHeight;
     const struct {
         int x, y;
     } places[] = {
@@ -94,27 +88,25 @@ void drawImage(Image image) {
     screenPixels();  // does the drawing that may still wait
 }
 
-void loadAsTheGameDoes(const std::uint8_t* data, std::size_t size) {
-    Image image = nullptr;
-    try {
-        image = loadBitmap(imageFileName.c_str());
-    } catch (const ProcessEnded&) {
-        require(false, "loadBitmap returns for a file that passes the checks");
-    }
+void loadAsTheGameDoes(Bytes bytes) {
+    const std::int64_t pixels = std::int64_t{fieldAt(bytes, bmpWidthField)} * fieldAt(bytes, bmpHeightField);
+    if (pixels > largestImagePixels) return;
+    Image image = createImageForBmp(bytes);
     if (image != nullptr) {
-        require(imageWidth(image) == fieldAt(data, size, bmpWidthField), "the image has the header's width");
-        require(imageHeight(image) == fieldAt(data, size, bmpHeightField), "the image has the header's height");
+        require(imageWidth(image) == fieldAt(bytes, bmpWidthField), "the image has the header's width");
+        require(imageHeight(image) == fieldAt(bytes, bmpHeightField), "the image has the header's height");
     }
+    decodeBmp(bytes, image);
     drawImage(image);
     destroyImage(image);
 }
 
-void loadIntoSmallImage(const std::uint8_t* data, std::size_t size) {
+void loadIntoSmallImage(Bytes bytes) {
     Image image = createImage(smallImageWidth, smallImageHeight, smallImageFill, 32);
     require(image != nullptr, "a small image can be created");
-    loadBmpIntoImage(imageFileName.c_str(), image);
-    const std::int64_t width = fieldAt(data, size, bmpWidthField);
-    const std::int64_t height = fieldAt(data, size, bmpHeightField);
+    decodeBmp(bytes, image);
+    const std::int64_t width = fieldAt(bytes, bmpWidthField);
+    const std::int64_t height = fieldAt(bytes, bmpHeightField);
     const std::int64_t commonColumns = std::clamp<std::int64_t>(width, 0, smallImageWidth);
     const std::int64_t commonRows = std::min<std::int64_t>(height < 0 ? -height : height, smallImageHeight);
     for (int y = 0; y < smallImageHeight; ++y) {
@@ -129,10 +121,7 @@ void loadIntoSmallImage(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    imageFileDescriptor = ::memfd_create("image.bmp", MFD_CLOEXEC);
-    require(imageFileDescriptor >= 0, "a memory file can be made");
-    imageFileName = "/proc/self/fd/" + std::to_string(imageFileDescriptor);
-    openScreen(screenWidthPixels, screenHeightPixels, screenBitsPerPixel, screenPages);
+    openScreen(fuzzScreenWidth, fuzzScreenHeight, screenBitsPerPixel, screenPages);
     // The copies nest inside a lock that is never released, as they nest in
     // the game's frame lock; so no picture reaches the headless window, whose
     // recording is not under test and would cost more than the load.
@@ -142,8 +131,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     resetHeadless();  // drops the traces of the last input
-    writeImageFile(data, size);
-    if (passesChecks()) loadAsTheGameDoes(data, size);
-    loadIntoSmallImage(data, size);
+    const Bytes bytes{data, size};
+    if (!findAssetFault(static_cast<std::int64_t>(size), bytes)) loadAsTheGameDoes(bytes);
+    loadIntoSmallImage(bytes);
     return 0;
 }

@@ -6,8 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -16,21 +14,6 @@
 namespace {
 
 constexpr mode_t newFilePermissions = 0644;
-
-// Small reads are served from one block read ahead of them: the BMP reader
-// asks for a header field or a pixel row at a time, and a system call each
-// costs more than the bytes. Only the block read last is held, and opening or
-// closing a file forgets it, so a file changed between two opens reads anew.
-constexpr std::size_t readAheadBytes = 64 * 1024;
-
-struct ReadAhead {
-    int descriptor = -1;  // -1: holds nothing
-    std::int64_t offset = 0;
-    std::size_t length = 0;  // bytes the file had from offset on, up to readAheadBytes
-    std::array<unsigned char, readAheadBytes> bytes;
-};
-
-ReadAhead readAhead;
 
 // Reads up to `count` bytes at `offset` (>= 0) and returns how many the file had.
 std::size_t readFromFile(int descriptor, std::int64_t offset, unsigned char* target, std::size_t count) {
@@ -45,15 +28,9 @@ std::size_t readFromFile(int descriptor, std::int64_t offset, unsigned char* tar
     return done;
 }
 
-bool isReadAhead(FileHandle file, std::int64_t offset, std::size_t count) {
-    return readAhead.descriptor == file.descriptor && offset >= readAhead.offset &&
-           static_cast<std::uint64_t>(offset - readAhead.offset) + count <= readAhead.length;
-}
-
 }  // namespace
 
 FileHandle openForReading(const char* fileName) {
-    readAhead.descriptor = -1;
     // Non-blocking, so that a pipe under an image's name cannot stall start-up.
     const int descriptor = ::open(fileName, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0) return {};
@@ -76,20 +53,7 @@ std::int64_t fileLength(FileHandle file) {
 void readAt(FileHandle file, std::int64_t offset, void* bytes, std::size_t count) {
     auto* target = static_cast<unsigned char*>(bytes);
     std::size_t done = 0;
-    if (isFileOpen(file) && offset >= 0) {
-        if (count > readAheadBytes) {
-            done = readFromFile(file.descriptor, offset, target, count);
-        } else {
-            if (!isReadAhead(file, offset, count)) {
-                readAhead.descriptor = file.descriptor;
-                readAhead.offset = offset;
-                readAhead.length = readFromFile(file.descriptor, offset, readAhead.bytes.data(), readAheadBytes);
-            }
-            const std::size_t start = static_cast<std::size_t>(offset - readAhead.offset);
-            done = std::min(count, readAhead.length - start);
-            std::memcpy(target, readAhead.bytes.data() + start, done);
-        }
-    }
+    if (isFileOpen(file) && offset >= 0) done = readFromFile(file.descriptor, offset, target, count);
     std::memset(target + done, 0, count - done);
 }
 
@@ -122,7 +86,6 @@ void writeLine(FileHandle file, std::string_view text) {
 
 void closeFile(FileHandle& file) {
     if (!isFileOpen(file)) return;
-    if (readAhead.descriptor == file.descriptor) readAhead.descriptor = -1;
     ::close(file.descriptor);
     file = {};
 }

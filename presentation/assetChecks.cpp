@@ -2,6 +2,7 @@
 
 #include "presentation/assetChecks.h"
 
+#include <array>
 #include <string>
 
 #include "platform/process.h"
@@ -15,18 +16,18 @@ constexpr std::uint32_t uncompressed = 0;
 
 }  // namespace
 
-std::optional<std::string_view> findAssetFault(FileHandle file) {
-    if (fileLength(file) == 0) return missingFileMessage;
-    if (readByteAt(file, bmpSignatureOffset) != bmpSignature[0] ||
-        readByteAt(file, bmpSignatureOffset + 1) != bmpSignature[1]) {
-        return notBitmapMessage;
-    }
-    if (readUint32At(file, bmpCompressionField) != uncompressed) return compressedMessage;
+std::optional<std::string_view> findAssetFault(std::int64_t fileBytes, std::span<const std::uint8_t> head) {
+    if (fileBytes == 0) return missingFileMessage;
+    if (!hasBmpSignature(head)) return notBitmapMessage;
+    if (littleEndianAt(head, bmpCompressionField, 4) != uncompressed) return compressedMessage;
     return std::nullopt;
 }
 
 void checkImageFile(std::string_view fileName, FileHandle& file) {
-    const std::optional<std::string_view> fault = findAssetFault(file);
+    const std::int64_t fileBytes = fileLength(file);
+    std::array<std::uint8_t, bmpHeadBytes> head;
+    readAt(file, 0, head.data(), head.size());
+    const std::optional<std::string_view> fault = findAssetFault(fileBytes, head);
     if (!fault) return;
     std::string message{fileName};
     message.append(*fault);

@@ -8,7 +8,9 @@
 // Bytes past the end of the file read as 0, so "BM" alone passes.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/files.h"
@@ -17,10 +19,12 @@ inline constexpr std::string_view missingFileMessage = " ist nicht vorhanden!";
 inline constexpr std::string_view notBitmapMessage = " ist keine Bitmap!";
 inline constexpr std::string_view compressedMessage = " ist eine komprimierte Datei!";
 
-// The message ending of the first test `file` fails, or nothing.
-std::optional<std::string_view> findAssetFault(FileHandle file);
+// The message ending of the first test a file of `fileBytes` bytes fails, or
+// nothing. `head` holds the file's first bytes; those past its end read as 0.
+std::optional<std::string_view> findAssetFault(std::int64_t fileBytes, std::span<const std::uint8_t> head);
 
-// Runs the tests on the open image file. On a failure it appends
+// Runs the tests on the open image file, reading its length and its first
+// bytes through the file operations. On a failure it appends
 // `fileName` and the message to the log, closes the file and ends the
 // process with status 255; it returns only when all three pass.
 void checkImageFile(std::string_view fileName, FileHandle& file);

@@ -1,6 +1,6 @@
 // presentation/bmpFormat.h - byte positions in a BMP file, and reading its
-// little-endian fields from an open file.
-// Presentation layer.
+// little-endian fields from the file's bytes.
+// Presentation layer: plain arithmetic on bytes, no files.
 //
 //   offset  0  "BM"                    14  information header size
 //           2  file size               18  width (signed)
@@ -11,8 +11,7 @@
 #pragma once
 
 #include <cstdint>
-
-#include "platform/files.h"
+#include <span>
 
 constexpr std::int64_t bmpSignatureOffset = 0;
 constexpr std::int64_t bmpPixelOffsetField = 10;
@@ -26,7 +25,20 @@ constexpr std::int64_t bmpCompressionField = 30;
 constexpr std::int64_t bmpBasicInfoHeaderBytes = 40;
 constexpr std::uint8_t bmpSignature[2] = {'B', 'M'};
 
-std::uint8_t readByteAt(FileHandle file, std::int64_t offset);
-std::uint16_t readUint16At(FileHandle file, std::int64_t offset);
-std::uint32_t readUint32At(FileHandle file, std::int64_t offset);
-std::int32_t readInt32At(FileHandle file, std::int64_t offset);
+// The first bytes of a file, up to the end of the compression code: all the
+// fields the checks, the image size and the header parsing read.
+constexpr std::size_t bmpHeadBytes = bmpCompressionField + 4;
+
+// The unsigned little-endian number in the `byteCount` (1..4) bytes at
+// `offset` of `bytes`, a file's first bytes; a byte past their end reads as 0.
+std::uint32_t littleEndianAt(std::span<const std::uint8_t> bytes, std::int64_t offset, int byteCount);
+
+inline std::int32_t signedAt(std::span<const std::uint8_t> bytes, std::int64_t offset) {
+    return static_cast<std::int32_t>(littleEndianAt(bytes, offset, 4));
+}
+
+// True when the bytes begin with "BM".
+inline bool hasBmpSignature(std::span<const std::uint8_t> bytes) {
+    return littleEndianAt(bytes, bmpSignatureOffset, 1) == bmpSignature[0] &&
+           littleEndianAt(bytes, bmpSignatureOffset + 1, 1) == bmpSignature[1];
+}

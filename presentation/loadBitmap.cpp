@@ -2,6 +2,8 @@
 
 #include "presentation/loadBitmap.h"
 
+#include <array>
+
 #include "presentation/assetChecks.h"
 #include "presentation/bmpFormat.h"
 #include "presentation/bmpReader.h"
@@ -13,13 +15,18 @@ constexpr int imageBitsPerPixel = 32;
 
 }  // namespace
 
+Image createImageForBmp(std::span<const std::uint8_t> head) {
+    return createImage(signedAt(head, bmpWidthField), signedAt(head, bmpHeightField), loadFillColour,
+                       imageBitsPerPixel);
+}
+
 Image loadBitmap(const char* fileName) {
     FileHandle file = openForReading(fileName);
     checkImageFile(fileName, file);
-    const std::int32_t width = readInt32At(file, bmpWidthField);
-    const std::int32_t height = readInt32At(file, bmpHeightField);
+    std::array<std::uint8_t, bmpHeadBytes> head;
+    readAt(file, 0, head.data(), head.size());
     closeFile(file);
-    Image image = createImage(width, height, loadFillColour, imageBitsPerPixel);
+    Image image = createImageForBmp(head);
     loadBmpIntoImage(fileName, image);
     return image;
 }

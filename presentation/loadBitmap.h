@@ -2,6 +2,9 @@
 // Presentation layer.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "platform/image.h"
 
 // Tests the file (see assetChecks.h; a failed test ends the process with
@@ -10,3 +13,7 @@
 // the size is not positive or too large to hold. Needs an open screen.
 // Called six times at start-up by the frame loop.
 Image loadBitmap(const char* fileName);
+
+// The image loadBitmap makes for a file whose first bytes are `head` (bytes
+// past its end read as 0): the header's width and height, filled with black.
+Image createImageForBmp(std::span<const std::uint8_t> head);

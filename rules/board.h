@@ -1,5 +1,5 @@
-// rules/board.h - the grid of cells, whose turn it is, and where a dropped
-// token settles.
+// rules/board.h - the grid of cells, the players whose tokens fill it, and
+// the columns' click ranges.
 // Rules layer: no drawing, no files, no clock.
 //
 // Cells are stored column by column (index = column * 6 + row).

@@ -103,7 +103,7 @@ TEST_F(FilesTest, BytesTheFileDoesNotHaveReadAsZero) {
     EXPECT_EQ(readBytes("data.bin"), contents) << "reading changed the file";
 }
 
-constexpr std::size_t patternFileBytes = 200000;  // a few read-ahead blocks
+constexpr std::size_t patternFileBytes = 200000;
 
 std::uint8_t patternByte(std::size_t offset, std::uint8_t seed) {
     return static_cast<std::uint8_t>(offset * 7 + offset / 251 + seed);
@@ -123,8 +123,8 @@ std::vector<std::uint8_t> patternBytes(std::int64_t offset, std::size_t count, s
     return bytes;
 }
 
-// Small reads come from a block read ahead; what they return must not depend
-// on what was read before, from this file or another.
+// What a read returns must not depend on what was read before, from this
+// file or another.
 TEST_F(FilesTest, ReadsGiveTheFilesBytesWhateverWasReadBefore) {
     const struct {
         const char* name;

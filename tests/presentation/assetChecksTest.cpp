@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/screen.h"
+#include "presentation/assetChecks.h"
 #include "presentation/layout.h"
 #include "presentation/loadBitmap.h"
 #include "support/bmpFixture.h"
@@ -97,6 +98,10 @@ TEST_F(AssetCheckTest, EachBadFileGivesItsMessageAndStatus255) {
             EXPECT_EQ(readLog(), std::string("01-02-2025 03:04:05 rot.bmp") + c.message + "\n") << c.name;
         }
         EXPECT_EQ(std::filesystem::exists("rot.bmp"), c.present) << c.name << ": the check never creates the file";
+        const std::optional<std::string_view> expected =
+            c.message == nullptr ? std::nullopt : std::optional<std::string_view>{c.message};
+        EXPECT_EQ(findAssetFault(static_cast<std::int64_t>(c.bytes.size()), c.bytes), expected)
+            << c.name << ": the same bytes in memory";
     }
 }
 

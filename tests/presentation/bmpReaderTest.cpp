@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iomanip>
 #include <iterator>
 #include <memory>
@@ -68,13 +69,19 @@ struct Loaded {
 };
 
 // Writes `bytes` (when given) as the file and loads it into a new
-// width x height image of fillColour.
+// width x height image of fillColour. Decoding the same bytes in memory
+// must give the same result and picture.
 Loaded loadInto(const std::optional<std::vector<std::uint8_t>>& bytes, int width, int height) {
     if (bytes) writeBytes(fileName, *bytes);
     OwnedImage image = makeImage(width, height);
     EXPECT_NE(image, nullptr);
-    const bool succeeded = loadBmpIntoImage(fileName, image.get());
-    return {succeeded, pictureOf(image.get())};
+    const Loaded loaded{loadBmpIntoImage(fileName, image.get()), pictureOf(image.get())};
+    if (bytes) {
+        OwnedImage decoded = makeImage(width, height);
+        EXPECT_EQ(decodeBmp(*bytes, decoded.get()), loaded.succeeded) << "decoding in memory";
+        EXPECT_EQ(pictureOf(decoded.get()), loaded.picture) << "decoding in memory";
+    }
+    return loaded;
 }
 
 std::vector<std::uint8_t> truncated(std::vector<std::uint8_t> bytes, std::size_t length) {
@@ -436,6 +443,17 @@ TEST_F(BmpReaderTest, HostileSizesInTheHeaderReadOnlyRowsTheFileHolds) {
         EXPECT_TRUE(loaded.succeeded) << c.name;
         EXPECT_EQ(loaded.picture, c.expected) << c.name;
     }
+}
+
+TEST_F(BmpReaderTest, AHugeFileIsReadOnlyAsFarAsTheRowsTheImageTakes) {
+    // The rows right after the headers, then a hole up to 64 GiB: more than
+    // memory could hold, were the whole file read.
+    const Sample sample = twentyFourBitSample();
+    writeBytes(fileName, encodeBmp(sample.fixture));
+    std::filesystem::resize_file(fileName, std::uintmax_t{1} << 36);
+    const OwnedImage image = makeImage(3, 2);
+    EXPECT_TRUE(loadBmpIntoImage(fileName, image.get()));
+    EXPECT_EQ(pictureOf(image.get()), sample.picture);
 }
 
 TEST_F(BmpReaderTest, LoadBitmapTakesTheHeaderSizeAndRowsTheFileLacksStayZero) {

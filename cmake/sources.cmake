@@ -1,0 +1,44 @@
+# The game's source files, relative to the top of the tree: one list for the
+# build of the game, its tests and benchmarks (CMakeLists.txt) and for the
+# fuzzer's (fuzz/CMakeLists.txt).
+
+# Platform: the code every backend shares, and each backend's own.
+set(platformCoreSources
+  platform/files.cpp
+  platform/font8x8.cpp
+  platform/image.cpp
+  platform/inputState.cpp
+  platform/programName.cpp
+  platform/screen.cpp
+  platform/text.cpp)
+set(platformSdlSources
+  platform/sdl/localClock.cpp
+  platform/sdl/sdlEvents.cpp
+  platform/sdl/sdlInput.cpp
+  platform/sdl/sdlProcess.cpp
+  platform/sdl/sdlWindow.cpp)
+set(platformHeadlessSources
+  platform/headless/headlessClock.cpp
+  platform/headless/headlessInput.cpp
+  platform/headless/headlessTraces.cpp
+  platform/headless/headlessWindow.cpp)
+# What links the headless backend: tests see which files are opened and
+# which images destroyed, as the linker routes those calls through
+# platform/headless/headlessTraces.cpp.
+set(platformHeadlessLinkOptions
+  -Wl,--wrap=_Z14openForReadingPKc -Wl,--wrap=_Z12destroyImageP9ImageData)
+
+# The game's own layers, linked with whichever backend the program needs.
+set(gameLogicSources
+  rules/board.cpp
+  rules/gameState.cpp
+  rules/wins.cpp
+  presentation/assetChecks.cpp
+  presentation/bmpFormat.cpp
+  presentation/bmpReader.cpp
+  presentation/drawBoard.cpp
+  presentation/errorLog.cpp
+  presentation/gameAssets.cpp
+  presentation/loadBitmap.cpp
+  flow/mainLoop.cpp
+  flow/roundEnd.cpp)
