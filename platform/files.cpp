@@ -28,11 +28,9 @@ std::size_t readFromFile(int descriptor, std::int64_t offset, unsigned char* tar
     return done;
 }
 
-}  // namespace
-
-FileHandle openForReading(const char* fileName) {
-    // Non-blocking, so that a pipe under an image's name cannot stall start-up.
-    const int descriptor = ::open(fileName, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+// The file open on `descriptor` when it is a regular file; anything else
+// (a pipe, a device, a directory) is closed again and stays not open.
+FileHandle keepRegularFile(int descriptor) {
     if (descriptor < 0) return {};
     struct stat status {};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -40,6 +38,13 @@ FileHandle openForReading(const char* fileName) {
         return {};
     }
     return FileHandle{descriptor};
+}
+
+}  // namespace
+
+FileHandle openForReading(const char* fileName) {
+    // Non-blocking, so that a pipe under an image's name cannot stall start-up.
+    return keepRegularFile(::open(fileName, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
 }
 
 bool isFileOpen(FileHandle file) { return file.descriptor >= 0; }
@@ -60,15 +65,8 @@ void readAt(FileHandle file, std::int64_t offset, void* bytes, std::size_t count
 FileHandle openForAppending(const char* fileName) {
     // Non-blocking and only a regular file, as for reading: a pipe or a device
     // under the log's name loses the line instead of stalling the process.
-    const int descriptor =
-        ::open(fileName, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, newFilePermissions);
-    if (descriptor < 0) return {};
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        return {};
-    }
-    return FileHandle{descriptor};
+    return keepRegularFile(
+        ::open(fileName, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, newFilePermissions));
 }
 
 void writeLine(FileHandle file, std::string_view text) {
