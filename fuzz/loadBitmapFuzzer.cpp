@@ -8,12 +8,6 @@
 // broken rule below, is a crash for libFuzzer. Build and run: see
 // fuzz/README.md.
 //
-// Headers asking for more than largestImagePixels make no image of their
-// size: such an image costs the sanitizer's bookkeeping of a large
-// allocation, and the copies a walk over all its pixels, many times the
-// decoding, while the code under test does the same as for a smaller one.
-// Their bytes still go through the decoding into the small image.
-
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -37,8 +31,6 @@ namespace {
 // hundredth of the painting.
 constexpr int fuzzScreenWidth = screenWidthPixels / 10;
 constexpr int fuzzScreenHeight = screenHeightPixels / 10;
-
-constexpr std::int64_t largestImagePixels = 1 << 16;
 
 constexpr int smallImageWidth = 5;
 constexpr int smallImageHeight = 3;
@@ -89,8 +81,6 @@ void drawImage(Image image) {
 }
 
 void loadAsTheGameDoes(Bytes bytes) {
-    const std::int64_t pixels = std::int64_t{fieldAt(bytes, bmpWidthField)} * fieldAt(bytes, bmpHeightField);
-    if (pixels > largestImagePixels) return;
     Image image = createImageForBmp(bytes);
     if (image != nullptr) {
         require(imageWidth(image) == fieldAt(bytes, bmpWidthField), "the image has the header's width");

@@ -15,10 +15,10 @@ trap 'rm -rf "$work"' EXIT
 cp "$corpus"/* "$work"/
 mkdir -p "$findings"
 
-# Allocations above 64 MB fail as if the machine had no memory for them: a
+# Allocations above 24 MB fail as if the machine had no memory for them: a
 # huge header must then give the empty image, never an abort, and the run
-# stays within the limits below.
-export ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=64:detect_leaks=1
+# stays within the limits below. (libFuzzer's own tables take 20 MB in one.)
+export ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=24:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1
 "$fuzzer" -seed=1 -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=128 \
   -artifact_prefix="$findings/" -print_final_stats=1 "$work" 2>&1 |

@@ -4,8 +4,10 @@
 // pixels that are not transparentColour, found once per change of the pixels.
 // They let a copy skip the transparent pixels without looking at them, which
 // keeps the busiest frame near the cost of filling and copying one page (see
-// docs/performance.md). Images larger than a screen's worth are copied pixel
-// by pixel instead: their runs could take as much memory as their pixels.
+// docs/performance.md). Images of more than 65536 pixels, far beyond any
+// token or arrow, are copied pixel by pixel instead, on the part that lands on
+// the screen: finding their runs would walk all their pixels and could take as
+// much memory as they do, which a file claiming a huge size must not cost.
 
 #include "platform/image.h"
 
@@ -23,7 +25,7 @@ struct ImageData {
 namespace {
 
 constexpr std::uint32_t rgbMask = 0x00FFFFFF;
-constexpr long long largestImageWithRuns = 1 << 20;
+constexpr long long largestImageWithRuns = 1 << 16;
 
 bool imagesAllowed = false;
 std::uint64_t lastStamp = 0;

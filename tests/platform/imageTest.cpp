@@ -104,11 +104,11 @@ TEST_F(ImageTest, ATransparentCopyFollowsPixelsChangedSinceTheLastOne) {
 }
 
 TEST_F(ImageTest, ImagesTooLargeForStretchesCopyTheSame) {
-    // More than a million pixels: copied pixel by pixel.
-    Image image = createImage(1100, 1000, 0, 32);
+    // More than 65536 pixels: copied pixel by pixel.
+    Image image = createImage(300, 220, 0, 32);
     ASSERT_NE(image, nullptr);
     const Painted painted = paintPattern(image, {"#..##.#", ".#.###.", "##...##"});
-    EXPECT_EQ(copiedPicture(image, -1095, -996), expectedPicture(painted, -1095, -996));
+    EXPECT_EQ(copiedPicture(image, -295, -216), expectedPicture(painted, -295, -216));
     destroyImage(image);
 }
 
