@@ -30,6 +30,6 @@ cmake -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Releas
 cmake --build build-clang -j"$jobs"
 
 echo "== A minute of fuzzing the image path =="
-cmake -S fuzz -B build-fuzz >/dev/null
+cmake -S fuzz -B build-fuzz -DVIERERREIHE_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build build-fuzz -j"$jobs"
 fuzz/runFuzz.sh build-fuzz/loadBitmapFuzzer 60
