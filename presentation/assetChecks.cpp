@@ -23,12 +23,12 @@ std::optional<std::string_view> findAssetFault(std::int64_t fileBytes, std::span
     return std::nullopt;
 }
 
-void checkImageFile(std::string_view fileName, FileHandle& file) {
+std::array<std::uint8_t, bmpHeadBytes> checkImageFile(std::string_view fileName, FileHandle& file) {
     const std::int64_t fileBytes = fileLength(file);
     std::array<std::uint8_t, bmpHeadBytes> head;
     readAt(file, 0, head.data(), head.size());
     const std::optional<std::string_view> fault = findAssetFault(fileBytes, head);
-    if (!fault) return;
+    if (!fault) return head;
     std::string message{fileName};
     message.append(*fault);
     writeLogEntry(message);

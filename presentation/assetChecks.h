@@ -8,12 +8,14 @@
 // Bytes past the end of the file read as 0, so "BM" alone passes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "platform/files.h"
+#include "presentation/bmpFormat.h"
 
 inline constexpr std::string_view missingFileMessage = " ist nicht vorhanden!";
 inline constexpr std::string_view notBitmapMessage = " ist keine Bitmap!";
@@ -26,5 +28,6 @@ std::optional<std::string_view> findAssetFault(std::int64_t fileBytes, std::span
 // Runs the tests on the open image file, reading its length and its first
 // bytes through the file operations. On a failure it appends
 // `fileName` and the message to the log, closes the file and ends the
-// process with status 255; it returns only when all three pass.
-void checkImageFile(std::string_view fileName, FileHandle& file);
+// process with status 255; it returns only when all three pass, with the
+// first bytes it read.
+std::array<std::uint8_t, bmpHeadBytes> checkImageFile(std::string_view fileName, FileHandle& file);

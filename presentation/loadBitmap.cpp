@@ -22,9 +22,7 @@ Image createImageForBmp(std::span<const std::uint8_t> head) {
 
 Image loadBitmap(const char* fileName) {
     FileHandle file = openForReading(fileName);
-    checkImageFile(fileName, file);
-    std::array<std::uint8_t, bmpHeadBytes> head;
-    readAt(file, 0, head.data(), head.size());
+    const std::array<std::uint8_t, bmpHeadBytes> head = checkImageFile(fileName, file);
     closeFile(file);
     Image image = createImageForBmp(head);
     loadBmpIntoImage(fileName, image);

@@ -3,6 +3,8 @@
 
 #include "platform/sdl/sdlEvents.h"
 
+#include <SDL.h>
+
 #include "platform/inputState.h"
 #include "platform/sdl/sdlWindow.h"
 

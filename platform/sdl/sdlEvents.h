@@ -3,8 +3,6 @@
 // Platform layer, game backend, internal.
 #pragma once
 
-#include <SDL.h>
-
 // Handles every event waiting now, without waiting.
 void pumpEvents();
 

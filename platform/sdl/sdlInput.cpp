@@ -1,6 +1,8 @@
 // platform/sdl/sdlInput.cpp - mouse polls, key reads, pauses and waits over
 // SDL's event queue.
 
+#include <SDL.h>
+
 #include "platform/inputState.h"
 #include "platform/keys.h"
 #include "platform/mouse.h"

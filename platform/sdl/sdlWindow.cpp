@@ -149,11 +149,12 @@ void backendOpenWindow(int width, int height) {
     if (isInvisibleFallback()) failToOpen("keine Anzeige antwortet");
     // X11 takes the page into the window as it is; Wayland has no such
     // window surface, so there SDL shows it through a renderer.
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const bool onX11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+    if (onX11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     sdl.window = SDL_CreateWindow(sdl.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                   SDL_WINDOW_SHOWN);
     if (sdl.window == nullptr || SDL_GetWindowSurface(sdl.window) == nullptr) failToOpen(SDL_GetError());
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) keepTopRightOnScreen(sdl.window);
+    if (onX11) keepTopRightOnScreen(sdl.window);
     sdl.width = width;
     sdl.height = height;
     sdl.shownSurface = nullptr;

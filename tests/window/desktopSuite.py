@@ -144,26 +144,12 @@ class NoWindowTest(unittest.TestCase):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--game", required=True, help="the viererreihe executable")
-    parser.add_argument("--images", required=True, help="the directory with the game's six BMP files")
+    parser = harness.suiteParser(__doc__, "SmallScreenTest")
     parser.add_argument("--desktop-entries", dest="desktopEntries", required=True,
                         help="the directory with the built desktop entry")
-    parser.add_argument("--failures", help="a directory for the pictures of failed checks")
-    parser.add_argument("tests", nargs="*", help="single tests, such as SmallScreenTest")
-    arguments = parser.parse_args(namespace=settings)
-    settings.game = os.path.abspath(settings.game)
-    if arguments.failures:
-        os.environ["WINDOW_FAILURE_DIRECTORY"] = os.path.abspath(arguments.failures)
-    loader = unittest.TestLoader()
-    suite = unittest.TestSuite()
-    if arguments.tests:
-        suite.addTests(loader.loadTestsFromNames(arguments.tests, sys.modules[__name__]))
-    else:
-        for testClass in (ClassTest, SmallScreenTest, NoWindowTest):
-            suite.addTests(loader.loadTestsFromTestCase(testClass))
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
-    return 0 if result.wasSuccessful() else 1
+    arguments = harness.parseSuiteArguments(parser, settings)
+    testClasses = [] if arguments.tests else [ClassTest, SmallScreenTest, NoWindowTest]
+    return harness.runTests(sys.modules[__name__], arguments.tests, testClasses)
 
 
 if __name__ == "__main__":

@@ -246,20 +246,10 @@ class WaylandTest(unittest.TestCase):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--game", required=True, help="the viererreihe executable")
-    parser.add_argument("--images", required=True, help="the directory with the game's six BMP files")
-    parser.add_argument("--failures", help="a directory for the pictures of failed checks")
-    parser.add_argument("tests", nargs="*", help="single tests, such as WaylandTest.test_playsWithTitleBar...")
-    arguments = parser.parse_args(namespace=settings)
-    settings.game = os.path.abspath(settings.game)
-    if arguments.failures:
-        os.environ["WINDOW_FAILURE_DIRECTORY"] = os.path.abspath(arguments.failures)
-    loader = unittest.TestLoader()
-    suite = (loader.loadTestsFromNames(arguments.tests, sys.modules[__name__]) if arguments.tests
-             else loader.loadTestsFromTestCase(WaylandTest))
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
-    return 0 if result.wasSuccessful() else 1
+    parser = harness.suiteParser(__doc__, "WaylandTest.test_playsWithTitleBar...")
+    arguments = harness.parseSuiteArguments(parser, settings)
+    testClasses = [] if arguments.tests else [WaylandTest]
+    return harness.runTests(sys.modules[__name__], arguments.tests, testClasses)
 
 
 if __name__ == "__main__":

@@ -27,6 +27,7 @@ runner that kills this process leaves no Xvfb or game behind.
 Needs /usr/bin/python3 with PIL, Xvfb, xdotool and xwd.
 """
 
+import argparse
 import contextlib
 import ctypes
 import dataclasses
@@ -37,6 +38,7 @@ import struct
 import subprocess
 import tempfile
 import time
+import unittest
 
 from PIL import Image
 
@@ -400,3 +402,40 @@ def pressKey(game, *keyNames):
 def sendCloseRequest(game, closeTool):
     """Asks the game's window to close, as its close button would."""
     runTool(game.display, [closeTool, str(game.window)])
+
+
+# --- the suites' command lines ------------------------------------------------
+
+
+def suiteParser(description, testExample):
+    """A parser for the arguments every window suite takes: --game, --images,
+    --failures and the names of single tests; a suite adds its own."""
+    parser = argparse.ArgumentParser(description=description, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--game", required=True, help="the viererreihe executable")
+    parser.add_argument("--images", required=True, help="the directory with the game's six BMP files")
+    parser.add_argument("--failures", help="a directory for the pictures of failed checks")
+    parser.add_argument("tests", nargs="*", help="single tests, such as " + testExample)
+    return parser
+
+
+def parseSuiteArguments(parser, settings):
+    """Parses into `settings`, with the game's path made absolute and the
+    failure pictures' directory passed on to saveFailurePicture."""
+    arguments = parser.parse_args(namespace=settings)
+    settings.game = os.path.abspath(settings.game)
+    if arguments.failures:
+        os.environ["WINDOW_FAILURE_DIRECTORY"] = os.path.abspath(arguments.failures)
+    return arguments
+
+
+def runTests(module, testNames, testClasses):
+    """Runs the named tests of `module` and every test of `testClasses`; the
+    exit status, 0 when all passed."""
+    loader = unittest.TestLoader()
+    suite = unittest.TestSuite()
+    if testNames:
+        suite.addTests(loader.loadTestsFromNames(testNames, module))
+    for testClass in testClasses:
+        suite.addTests(loader.loadTestsFromTestCase(testClass))
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    return 0 if result.wasSuccessful() else 1

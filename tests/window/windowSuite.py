@@ -535,9 +535,7 @@ groups = {
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--game", required=True, help="the viererreihe executable")
-    parser.add_argument("--images", required=True, help="the directory with the game's six BMP files")
+    parser = harness.suiteParser(__doc__, "MovesTest.test_clicksThatMakeNoMove")
     parser.add_argument("--close-tool", dest="closeTool", required=True, help="the sendCloseRequest executable")
     parser.add_argument("--font", required=True, help="platform/font8x8.cpp")
     parser.add_argument("--group", action="append", choices=sorted(groups), help="run only these groups")
@@ -545,27 +543,15 @@ def main():
                         help="where the picture of a game in progress goes")
     parser.add_argument("--docs-screenshot", dest="docsScreenshot", action="store_true",
                         help="only take the picture of a game in progress, into the README's docs/screenshot.png")
-    parser.add_argument("--failures", help="a directory for the pictures of failed checks")
-    parser.add_argument("tests", nargs="*", help="single tests, such as MovesTest.test_clicksThatMakeNoMove")
-    arguments = parser.parse_args(namespace=settings)
-    settings.game = os.path.abspath(settings.game)
+    arguments = harness.parseSuiteArguments(parser, settings)
     if arguments.docsScreenshot:
         settings.screenshot = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs",
                                            "screenshot.png")
         arguments.tests = ["ImagesTest.test_screenshotOfAGameInProgress"]
         arguments.group = []
-    if arguments.failures:
-        os.environ["WINDOW_FAILURE_DIRECTORY"] = os.path.abspath(arguments.failures)
-
-    loader = unittest.TestLoader()
-    suite = unittest.TestSuite()
-    if arguments.tests:
-        suite.addTests(loader.loadTestsFromNames(arguments.tests, sys.modules[__name__]))
-    for group in arguments.group or ([] if arguments.tests else sorted(groups)):
-        for testClass in groups[group]:
-            suite.addTests(loader.loadTestsFromTestCase(testClass))
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
-    return 0 if result.wasSuccessful() else 1
+    testClasses = [testClass for group in arguments.group or ([] if arguments.tests else sorted(groups))
+                   for testClass in groups[group]]
+    return harness.runTests(sys.modules[__name__], arguments.tests, testClasses)
 
 
 if __name__ == "__main__":
