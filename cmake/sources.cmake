@@ -7,19 +7,19 @@ set(platformCoreSources
   platform/files.cpp
   platform/font8x8.cpp
   platform/image.cpp
+  platform/input.cpp
   platform/inputState.cpp
   platform/programName.cpp
   platform/screen.cpp
   platform/text.cpp)
-set(platformSdlSources
-  platform/sdl/localClock.cpp
+set(platformDesktopSources
+  platform/desktop/desktopBackend.cpp
+  platform/desktop/desktopClock.cpp
   platform/sdl/sdlEvents.cpp
-  platform/sdl/sdlInput.cpp
-  platform/sdl/sdlProcess.cpp
   platform/sdl/sdlWindow.cpp)
 set(platformHeadlessSources
   platform/headless/headlessClock.cpp
-  platform/headless/headlessInput.cpp
+  platform/headless/headlessEvents.cpp
   platform/headless/headlessTraces.cpp
   platform/headless/headlessWindow.cpp)
 # What links the headless backend: tests see which files are opened and

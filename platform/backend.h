@@ -1,6 +1,13 @@
 // platform/backend.h - what the shared platform code asks of the backend
-// linked with it (platform/sdl for the game, platform/headless for tests).
+// linked with it (the desktop's window for the game, platform/headless for
+// tests).
 // Platform layer, internal: the game's own code never includes this.
+//
+// The input the backend receives goes into the input state
+// (platform/inputState.h) only inside backendTakeArrivedEvents and
+// backendWaitForEvents: the shared code calls one of them before it looks at
+// the state, so a poll sees what has arrived by then and nothing changes the
+// state behind its back.
 #pragma once
 
 #include <cstdint>
@@ -13,3 +20,23 @@ void backendOpenWindow(int width, int height);
 // `width` pixels to a line; only lines `firstLine`..`lastLine` may differ from
 // the picture handed before (none when firstLine > lastLine).
 void backendPresentPicture(const std::uint32_t* pixels, int width, int firstLine, int lastLine);
+
+// Notes into the input state every input event that has arrived, and
+// answers what else the window asks for (a repaint). Never waits.
+void backendTakeArrivedEvents();
+
+// What the game waits for: a key alone (the round-end prompt), or any input
+// at all (the frame loop after a frame that changed nothing).
+enum class Awaited { key, anyInput };
+
+// Sleeps until events arrive, then does what backendTakeArrivedEvents does.
+// A wake-up may bring no input at all (a repaint, a change of size); the
+// caller looks at the input state and waits again. Returns false when the
+// backend does not sleep for `awaited`, and the caller then waits no more:
+// the window backends always sleep, the test backend can run the frame loop
+// at its own pace instead.
+bool backendWaitForEvents(Awaited awaited);
+
+// Sleeps `milliseconds`, never less. Input that arrives meanwhile is kept
+// for later, not lost.
+void backendPause(int milliseconds);

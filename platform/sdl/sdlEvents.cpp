@@ -1,12 +1,10 @@
 // platform/sdl/sdlEvents.cpp - mouse, keys, focus, close button and the
-// repaint of an uncovered window, from SDL's event queue.
-
-#include "platform/sdl/sdlEvents.h"
+// repaint of an uncovered window, from SDL's event queue; the waits on it.
 
 #include <SDL.h>
 
 #include "platform/inputState.h"
-#include "platform/sdl/sdlWindow.h"
+#include "platform/sdl/sdlBackend.h"
 
 namespace {
 
@@ -64,7 +62,7 @@ void handleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_LEAVE: notePointerInside(false); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: noteFocus(true); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: noteFocus(false); break;
-    case SDL_WINDOWEVENT_EXPOSED: repaintWindow(); break;
+    case SDL_WINDOWEVENT_EXPOSED: sdlRepaintWindow(); break;
     case SDL_WINDOWEVENT_CLOSE: queueCloseRequest(); break;
     default: break;
     }
@@ -74,7 +72,7 @@ void handleEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_MOUSEMOTION:
         notePointerMoved(event.motion.x, event.motion.y);
-        if (!isInsideWindow(event.motion.x, event.motion.y)) notePointerInside(false);
+        if (!sdlIsInsideWindow(event.motion.x, event.motion.y)) notePointerInside(false);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -95,16 +93,20 @@ void handleEvent(const SDL_Event& event) {
 
 }  // namespace
 
-void pumpEvents() {
+void sdlTakeArrivedEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) handleEvent(event);
 }
 
-void waitForEvents() {
+void sdlWaitForEvents() {
     SDL_Event event;
     // Sleeps in the window system's connection; a signal such as SIGTERM
     // ends the wait too, as a quit event.
     if (SDL_WaitEvent(&event) == 0) return;
     handleEvent(event);
-    pumpEvents();
+    sdlTakeArrivedEvents();
 }
+
+// Input that comes meanwhile waits in the window system's connection and is
+// handled by the next poll; an uncovered window is repainted then too.
+void sdlPause(int milliseconds) { SDL_Delay(static_cast<Uint32>(milliseconds)); }

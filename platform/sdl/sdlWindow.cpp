@@ -4,7 +4,7 @@
 // window's surface, which keeps what the window shows, and from there to the
 // window (on X11 straight, on Wayland through SDL's renderer).
 
-#include "platform/sdl/sdlWindow.h"
+#include "platform/sdl/sdlBackend.h"
 
 #include <SDL.h>
 
@@ -14,7 +14,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/backend.h"
 
 namespace {
 
@@ -32,7 +31,6 @@ struct SdlWindow {
     SDL_Window* window = nullptr;
     int width = 0;
     int height = 0;
-    std::string title;
     // The surface that holds the last picture in full; until then, and after
     // SDL made a new one, the next picture goes to the window whole.
     SDL_Surface* shownSurface = nullptr;
@@ -138,9 +136,7 @@ std::uint32_t* surfaceRow(SDL_Surface* surface, int line) {
 
 }  // namespace
 
-void setWindowTitle(const char* title) { sdl.title = title; }
-
-void backendOpenWindow(int width, int height) {
+void sdlOpenWindow(int width, int height, const char* title) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // X11's WM_CLASS and, read by SDL's Wayland driver too, Wayland's app_id.
@@ -151,7 +147,7 @@ void backendOpenWindow(int width, int height) {
     // window surface, so there SDL shows it through a renderer.
     const bool onX11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
     if (onX11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    sdl.window = SDL_CreateWindow(sdl.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+    sdl.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                   SDL_WINDOW_SHOWN);
     if (sdl.window == nullptr || SDL_GetWindowSurface(sdl.window) == nullptr) failToOpen(SDL_GetError());
     if (onX11) keepTopRightOnScreen(sdl.window);
@@ -161,7 +157,7 @@ void backendOpenWindow(int width, int height) {
     SDL_StartTextInput();
 }
 
-void backendPresentPicture(const std::uint32_t* pixels, int width, int firstLine, int lastLine) {
+void sdlPresentPicture(const std::uint32_t* pixels, int width, int firstLine, int lastLine) {
     SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
     if (surface == nullptr) return;
     if (surface != sdl.shownSurface) {
@@ -181,10 +177,12 @@ void backendPresentPicture(const std::uint32_t* pixels, int width, int firstLine
     SDL_UpdateWindowSurfaceRects(sdl.window, &changed, 1);
 }
 
-void repaintWindow() {
+void sdlRepaintWindow() {
     // Before the first picture the surface holds nothing to show again.
     if (sdl.shownSurface == nullptr) return;
     SDL_UpdateWindowSurface(sdl.window);
 }
 
-bool isInsideWindow(int x, int y) { return x >= 0 && y >= 0 && x < sdl.width && y < sdl.height; }
+bool sdlIsInsideWindow(int x, int y) { return x >= 0 && y >= 0 && x < sdl.width && y < sdl.height; }
+
+void sdlClose() { SDL_Quit(); }

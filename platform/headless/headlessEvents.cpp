@@ -1,17 +1,13 @@
-// platform/headless/headlessInput.cpp - scripted input on a virtual clock:
-// mouse polls, key reads, pauses and waits.
+// platform/headless/headlessEvents.cpp - scripted input on a virtual clock:
+// the events that arrive, the waits for them and the pauses.
 
 #include <algorithm>
 #include <functional>
 
+#include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headlessState.h"
 #include "platform/inputState.h"
-#include "platform/keys.h"
-#include "platform/mouse.h"
-#include "platform/pause.h"
-#include "platform/screen.h"
-#include "platform/screenInternal.h"
 
 namespace {
 
@@ -102,31 +98,13 @@ std::int64_t virtualMilliseconds() { return script.now; }
 void setVirtualTimeLimit(std::int64_t milliseconds) { script.limit = milliseconds; }
 void setSleepingUntilInput(bool sleeps) { script.sleepsUntilInput = sleeps; }
 
-void pollMouse(MouseState& mouse) {
-    applyDueEvents();
-    takeMouseState(mouse, screenLockCount() == 0);
+void backendTakeArrivedEvents() { applyDueEvents(); }
+
+// Sleeping moves the clock to the next scripted event.
+bool backendWaitForEvents(Awaited awaited) {
+    if (awaited == Awaited::anyInput && !script.sleepsUntilInput) return false;
+    advanceToNextEvent();
+    return true;
 }
 
-void dropMouseInput() {
-    applyDueEvents();
-    dropMouseButtons();
-}
-
-KeyString readKey() {
-    applyDueEvents();
-    return takeKey();
-}
-
-KeyString waitForKey() {
-    applyDueEvents();
-    while (!isKeyWaiting()) advanceToNextEvent();
-    return takeKey();
-}
-
-void pauseMilliseconds(int milliseconds) { advanceClock(milliseconds); }
-
-void waitForInput() {
-    applyDueEvents();
-    if (!script.sleepsUntilInput) return;
-    while (!hasInputSinceMousePoll() && !isKeyWaiting()) advanceToNextEvent();
-}
+void backendPause(int milliseconds) { advanceClock(milliseconds); }

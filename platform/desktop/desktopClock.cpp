@@ -1,4 +1,4 @@
-// platform/sdl/localClock.cpp - the system's local date and time.
+// platform/desktop/desktopClock.cpp - the system's local date and time.
 
 #include <ctime>
 
