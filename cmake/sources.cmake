@@ -8,6 +8,7 @@ set(platformCoreSources
   platform/font8x8.cpp
   platform/image.cpp
   platform/input.cpp
+  platform/pictureInWindow.cpp
   platform/inputState.cpp
   platform/programName.cpp
   platform/screen.cpp
