@@ -7,7 +7,6 @@
 #include "presentation/drawBoard.h"
 #include "presentation/gameAssets.h"
 #include "presentation/layout.h"
-#include "presentation/loadBitmap.h"
 #include "rules/gameState.h"
 #include "support/gameFixture.h"
 
@@ -19,18 +18,10 @@ protected:
         GameTest::SetUp();
         gameState = GameState{};
         openScreen(screenWidthPixels, screenHeightPixels, screenBitsPerPixel, screenPages);
-        gameAssets.background = loadBitmap(backgroundFileName);
-        gameAssets.redToken = loadBitmap(redTokenFileName);
-        gameAssets.yellowToken = loadBitmap(yellowTokenFileName);
-        gameAssets.neutralArrow = loadBitmap(neutralArrowFileName);
-        gameAssets.yellowArrow = loadBitmap(yellowArrowFileName);
-        gameAssets.redArrow = loadBitmap(redArrowFileName);
+        loadGameAssets();
     }
     void TearDown() override {
-        for (Image image : {gameAssets.background, gameAssets.redToken, gameAssets.yellowToken,
-                            gameAssets.neutralArrow, gameAssets.yellowArrow, gameAssets.redArrow}) {
-            destroyImage(image);
-        }
+        destroyGameAssets();
         gameAssets = GameAssets{};
         GameTest::TearDown();
     }
