@@ -41,13 +41,6 @@ protected:
     }
 };
 
-constexpr std::uint32_t shownBackground = backgroundColour;
-constexpr std::uint32_t shownRedToken = shownByTransparentCopy(redTokenColour);
-constexpr std::uint32_t shownYellowToken = shownByTransparentCopy(yellowTokenColour);
-constexpr std::uint32_t shownNeutralArrow = shownByTransparentCopy(neutralArrowColour);
-constexpr std::uint32_t shownRedArrow = shownByTransparentCopy(redArrowColour);
-constexpr std::uint32_t shownYellowArrow = shownByTransparentCopy(yellowArrowColour);
-
 TEST_F(DrawBoardTest, EmptyBoardWithThePointerOutside) {
     const RecordedFrame& frame = draw(std::nullopt);
     for (int column = 0; column < boardColumns; ++column) {

@@ -3,6 +3,7 @@
 #include "support/gameFixture.h"
 
 #include "flow/mainLoop.h"
+#include "platform/mouse.h"
 #include "presentation/layout.h"
 #include "support/bmpFixture.h"
 
@@ -35,6 +36,21 @@ int runHeadlessGame() {
         runGame(1, arguments);
     } catch (const ProcessEnded& ended) {
         return ended.status;
+    }
+}
+
+void scriptClick(std::int64_t at, int column, ClickTiming timing) {
+    scriptPointerMove(at, columnLeftPixel(column) + 10, 400);
+    scriptButton(at + timing.pressAfterMilliseconds, leftButton, true);
+    scriptButton(at + timing.pressAfterMilliseconds + timing.heldMilliseconds, leftButton, false);
+}
+
+void scriptRedWin(std::int64_t start, std::int64_t millisecondsPerMove, ClickTiming timing) {
+    const int columns[] = {0, 6, 1, 6, 2, 6, 3};
+    std::int64_t at = start;
+    for (const int column : columns) {
+        scriptClick(at, column, timing);
+        at += millisecondsPerMove;
     }
 }
 
