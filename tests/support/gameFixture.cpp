@@ -12,7 +12,7 @@ namespace {
 void writeImage(const char* name, int width, int height, std::uint32_t colour) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, colour);
     pixels[0] = magenta;
-    writeBytes(name, encodeBmp32(width, height, pixels));
+    writeBytes(name, encodeBmpPicture(width, height, pixels, 32));
 }
 
 }  // namespace
@@ -21,7 +21,7 @@ void writeGameImages() {
     std::vector<std::uint32_t> background(static_cast<std::size_t>(screenWidthPixels) * screenHeightPixels,
                                           backgroundColour);
     background[5 * screenWidthPixels + 5] = magenta;
-    writeBytes("Spielfeld.bmp", encodeBmp32(screenWidthPixels, screenHeightPixels, background));
+    writeBytes("Spielfeld.bmp", encodeBmpPicture(screenWidthPixels, screenHeightPixels, background, 32));
     writeImage("rot.bmp", 80, 80, redTokenColour);
     writeImage("gelb.bmp", 80, 80, yellowTokenColour);
     writeImage("Pfeil.bmp", 90, 90, neutralArrowColour);

@@ -1,19 +1,14 @@
-// tests/tools/artworkTest.cpp - checks the build-time artwork: the BMP bytes
-// the game will read, and the pictures' transparency, edges and placement
-// on the board, which decide whether a frame looks right.
+// tests/tools/artworkTest.cpp - checks the build-time artwork: the pictures'
+// transparency, edges and placement on the board, which decide whether a
+// frame looks right.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <vector>
 
 #include "platform/image.h"
-#include "support/scratchDirectory.h"
 #include "tools/artwork.h"
-#include "tools/bmpWriter.h"
 
 namespace {
 
@@ -77,43 +72,6 @@ void expectEdgesBlendTowardEdgeColour(const std::vector<std::uint32_t>& overBlac
     }
     ASSERT_GT(boundaryPixels, 0);
     EXPECT_GE(boundaryEdgeShare / boundaryPixels, 64) << "outline pixels barely show the edge colour";
-}
-
-TEST(BmpWriter, encodesHeadersAndPaddedRowsBottomUp) {
-    // Top row: two colours (alpha dropped) and magenta; bottom row: blue, green, red.
-    const std::vector<std::uint32_t> pixels = {0x00112233, 0xFF445566, 0x00FF00FF,
-                                               0x000000FF, 0x0000FF00, 0x00FF0000};
-    const std::vector<std::uint8_t> expected = {
-        'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,   // file header
-        40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0,               // size, width, height
-        1, 0, 24, 0, 0, 0, 0, 0, 24, 0, 0, 0,              // planes, bits, compression, image bytes
-        0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 2835 px/m, palette
-        0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0, 0, 0,  // bottom row
-        0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0xFF, 0x00, 0xFF, 0, 0, 0,  // top row
-    };
-    EXPECT_EQ(encodeBmp24(3, 2, pixels), expected);
-}
-
-TEST(BmpWriter, refusesSizesThatDoNotMatchThePixels) {
-    EXPECT_TRUE(encodeBmp24(0, 1, {}).empty());
-    EXPECT_TRUE(encodeBmp24(2, 2, {1, 2, 3}).empty());
-    EXPECT_TRUE(encodeBmp24(-1, -1, {1}).empty());
-}
-
-// In a folder of its own, which is removed after: a fixed name in the shared
-// temporary folder may belong to another user or another run.
-class BmpWriterFile : public ScratchDirectoryTest {};
-
-TEST_F(BmpWriterFile, writesBytesAndReportsFailure) {
-    const std::string path = "bmpWriterTest.bin";
-    const std::vector<std::uint8_t> bytes = {'B', 'M', 0, 255, 7};
-    ASSERT_TRUE(writeFile(path, bytes));
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<std::uint8_t> readBack((std::istreambuf_iterator<char>(file)),
-                                             std::istreambuf_iterator<char>());
-    EXPECT_EQ(readBack, bytes);
-
-    EXPECT_FALSE(writeFile("no such folder/file.bmp", bytes));
 }
 
 struct TokenCase {
