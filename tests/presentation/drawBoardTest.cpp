@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/screen.h"
 #include "presentation/drawBoard.h"
 #include "presentation/gameAssets.h"
@@ -114,6 +116,67 @@ TEST_F(DrawBoardTest, AFullBoardShowsEveryTokenAndOnlyTheHoverArrow) {
         }
         EXPECT_EQ(arrowPixel(frame, column), column == 6 ? shownRedArrow : shownBackground);
     }
+}
+
+struct PlacedToken {
+    int column;
+    int row;
+    PlayerId player;
+};
+
+struct OverlapCase {
+    const char* name;
+    PlacedToken under;
+    PlacedToken over;  // drawn later, so it shows where the two overlap
+};
+
+// Players may put images of their own beside the game. Tokens larger than
+// the cell pitch overlap their neighbours, and the overlap shows the drawing
+// order: columns left to right, in each the rows top to bottom, whatever the
+// colour; then the neutral arrows over the tokens.
+TEST_F(DrawBoardTest, WhereLargerImagesOverlapTheLaterCopyLiesOnTop) {
+    constexpr int tokenPixels = cellPixels + 20;
+    constexpr int arrowHeightPixels = tokenTopPixel(0) + 20;  // reaches into the top row's tokens
+    destroyGameAssets();
+    writeKnownImage(redTokenFileName, tokenPixels, tokenPixels, redTokenColour);
+    writeKnownImage(yellowTokenFileName, tokenPixels, tokenPixels, yellowTokenColour);
+    writeKnownImage(neutralArrowFileName, centredArrowWidthPixels, arrowHeightPixels, neutralArrowColour);
+    loadGameAssets();
+
+    const OverlapCase cases[] = {
+        {"the next column over the one before, red on yellow", {2, 5, yellowPlayer}, {3, 5, redPlayer}},
+        {"the next column over the one before, yellow on red", {4, 5, redPlayer}, {5, 5, yellowPlayer}},
+        {"the row below over the row above, yellow on red", {1, 4, redPlayer}, {1, 5, yellowPlayer}},
+        {"the row below over the row above, red on yellow", {6, 4, yellowPlayer}, {6, 5, redPlayer}},
+        {"a whole column before the next, red on yellow", {3, 5, yellowPlayer}, {4, 4, redPlayer}},
+        {"a whole column before the next, yellow on red", {0, 5, redPlayer}, {1, 4, yellowPlayer}},
+    };
+    for (const OverlapCase& c : cases) {
+        gameState.board = Board{};
+        for (const PlacedToken& token : {c.under, c.over}) {
+            gameState.board.cells[cellIndex(token.column, token.row)] = static_cast<Cell>(token.player);
+        }
+        const RecordedFrame& frame = draw(std::nullopt);
+        // The middle of the part the two tokens share.
+        const int sharedLeft = std::max(tokenLeftPixel(c.under.column), tokenLeftPixel(c.over.column));
+        const int sharedRight = std::min(tokenLeftPixel(c.under.column), tokenLeftPixel(c.over.column)) + tokenPixels;
+        const int sharedTop = std::max(tokenTopPixel(c.under.row), tokenTopPixel(c.over.row));
+        const int sharedBottom = std::min(tokenTopPixel(c.under.row), tokenTopPixel(c.over.row)) + tokenPixels;
+        ASSERT_LT(sharedLeft, sharedRight) << c.name;
+        ASSERT_LT(sharedTop, sharedBottom) << c.name;
+        EXPECT_EQ(pixelAt(frame, (sharedLeft + sharedRight) / 2, (sharedTop + sharedBottom) / 2),
+                  c.over.player == redPlayer ? shownRedToken : shownYellowToken)
+            << c.name;
+    }
+
+    gameState.board = Board{};
+    gameState.board.cells[cellIndex(3, 0)] = redPlayer;  // the column has room: its neutral arrow is drawn
+    const RecordedFrame& frame = draw(std::nullopt);
+    EXPECT_EQ(pixelAt(frame, arrowLeftPixel(3) + centredArrowWidthPixels / 2, tokenTopPixel(0) + 10),
+              shownNeutralArrow)
+        << "the neutral arrow over the top row's token";
+    EXPECT_EQ(pixelAt(frame, arrowLeftPixel(3) + centredArrowWidthPixels / 2, arrowHeightPixels + 10),
+              shownRedToken);
 }
 
 }  // namespace

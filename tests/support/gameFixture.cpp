@@ -7,26 +7,22 @@
 #include "presentation/layout.h"
 #include "support/bmpFixture.h"
 
-namespace {
-
-void writeImage(const char* name, int width, int height, std::uint32_t colour) {
+void writeKnownImage(const char* name, int width, int height, std::uint32_t colour) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, colour);
     pixels[0] = magenta;
     writeBytes(name, encodeBmpPicture(width, height, pixels, 32));
 }
-
-}  // namespace
 
 void writeGameImages() {
     std::vector<std::uint32_t> background(static_cast<std::size_t>(screenWidthPixels) * screenHeightPixels,
                                           backgroundColour);
     background[5 * screenWidthPixels + 5] = magenta;
     writeBytes("Spielfeld.bmp", encodeBmpPicture(screenWidthPixels, screenHeightPixels, background, 32));
-    writeImage("rot.bmp", 80, 80, redTokenColour);
-    writeImage("gelb.bmp", 80, 80, yellowTokenColour);
-    writeImage("Pfeil.bmp", 90, 90, neutralArrowColour);
-    writeImage("Pfeilgelb.bmp", 90, 90, yellowArrowColour);
-    writeImage("Pfeilrot.bmp", 90, 90, redArrowColour);
+    writeKnownImage("rot.bmp", 80, 80, redTokenColour);
+    writeKnownImage("gelb.bmp", 80, 80, yellowTokenColour);
+    writeKnownImage("Pfeil.bmp", 90, 90, neutralArrowColour);
+    writeKnownImage("Pfeilgelb.bmp", 90, 90, yellowArrowColour);
+    writeKnownImage("Pfeilrot.bmp", 90, 90, redArrowColour);
 }
 
 int runHeadlessGame() {

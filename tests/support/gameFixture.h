@@ -37,6 +37,10 @@ constexpr std::uint32_t shownYellowArrow = shownByTransparentCopy(yellowArrowCol
 
 void writeGameImages();
 
+// Writes `name` as a `width` x `height` image of `colour` with its top-left
+// pixel transparent, as the known images are.
+void writeKnownImage(const char* name, int width, int height, std::uint32_t colour);
+
 // Runs the game to its end and returns the exit status.
 int runHeadlessGame();
 
