@@ -223,7 +223,7 @@ TEST_F(RoundEndGameTest, MouseInputAtThePromptNeverReachesTheNextRound) {
     for (const PromptClickCase& c : cases) {
         resetHeadless();
         scriptRedWin(0);
-        scriptPointerMove(shown + 100, columnLeftPixel(2) + 10, 400);
+        scriptPointerMove(shown + 100, columnStartPixel(2) + 10, 400);
         for (const auto& [at, down] : c.presses) scriptButton(shown + at, leftButton, down);
         scriptKey(answer, "j");
         scriptCloseButton(answer + 1000);
@@ -238,7 +238,7 @@ TEST_F(RoundEndGameTest, MouseInputAtThePromptNeverReachesTheNextRound) {
 TEST_F(RoundEndGameTest, AClickInTheNewRoundIsAMoveAgain) {
     const std::int64_t shown = 7 * clickFrameMilliseconds;
     scriptRedWin(0);
-    scriptPointerMove(shown + 100, columnLeftPixel(2) + 10, 400);
+    scriptPointerMove(shown + 100, columnStartPixel(2) + 10, 400);
     scriptButton(shown + 500, leftButton, true);  // held through the answer
     scriptKey(shown + 1000, "j");
     scriptButton(shown + 1500, leftButton, false);

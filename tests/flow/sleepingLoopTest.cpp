@@ -43,7 +43,7 @@ Outcome play(const std::function<void()>& script, bool sleeps) {
     return outcome;
 }
 
-int columnX(int column) { return columnLeftPixel(column) + 30; }
+int columnX(int column) { return columnStartPixel(column) + 30; }
 
 // A click as a hand makes it: the press comes after the motion and is held
 // across the next poll.

@@ -107,7 +107,7 @@ TEST_F(DrawBoardTest, AFullColumnLosesItsNeutralArrowButKeepsTheHoverArrow) {
 }
 
 TEST_F(DrawBoardTest, AFullBoardShowsEveryTokenAndOnlyTheHoverArrow) {
-    for (int i = 0; i < boardCells; ++i) makeMove(columnLeftPixel(i % boardColumns));
+    for (int i = 0; i < boardCells; ++i) makeMove(columnStartPixel(i % boardColumns));
     const RecordedFrame& frame = draw(650);
     for (int column = 0; column < boardColumns; ++column) {
         for (int row = 0; row < boardRows; ++row) {

@@ -61,10 +61,10 @@ TEST_F(MoveTest, TheTurnPassesOnlyWhenATokenWasPlaced) {
 }
 
 TEST_F(MoveTest, AFullBoardTakesNoMove) {
-    for (int i = 0; i < boardCells; ++i) makeMove(columnLeftPixel(i % boardColumns));
+    for (int i = 0; i < boardCells; ++i) makeMove(columnStartPixel(i % boardColumns));
     const Board full = gameState.board;
     const PlayerId toMove = gameState.currentPlayer;
-    for (int column = 0; column < boardColumns; ++column) makeMove(columnLeftPixel(column));
+    for (int column = 0; column < boardColumns; ++column) makeMove(columnStartPixel(column));
     EXPECT_EQ(full.cells, gameState.board.cells);
     EXPECT_EQ(gameState.currentPlayer, toMove);
     for (const Cell cell : full.cells) EXPECT_NE(cell, emptyCell);

@@ -36,7 +36,7 @@ int runHeadlessGame() {
 }
 
 void scriptClick(std::int64_t at, int column, ClickTiming timing) {
-    scriptPointerMove(at, columnLeftPixel(column) + 10, 400);
+    scriptPointerMove(at, columnStartPixel(column) + 10, 400);
     scriptButton(at + timing.pressAfterMilliseconds, leftButton, true);
     scriptButton(at + timing.pressAfterMilliseconds + timing.heldMilliseconds, leftButton, false);
 }
