@@ -22,8 +22,7 @@ constexpr int normalEndStatus = 0;
 // One frame: poll, draw, the click, show, pause, the round end.
 void runFrame() {
     MouseState& mouse = gameState.mouse;
-    mouse.y = mouse.wheel = mouse.buttons = mouse.clip = 0;
-    pollMouse(mouse);
+    pollMouse(mouse);  // fills all five fields: nothing of the frame before is left
     gameState.lastKey = readKey();
 
     lockScreen();
