@@ -81,8 +81,8 @@ struct TokenCase {
 };
 
 const TokenCase tokenCases[] = {
-    {"red game token", TokenColour::red, tokenPixels},
-    {"yellow game token", TokenColour::yellow, tokenPixels},
+    {"red game token", TokenColour::red, centredTokenPixels},
+    {"yellow game token", TokenColour::yellow, centredTokenPixels},
     {"red small icon", TokenColour::red, 16},
     {"yellow large icon", TokenColour::yellow, 256},
 };
@@ -125,29 +125,30 @@ TEST(Token, edgeBlendsTowardTheColourBeneath) {
 
 TEST(Arrow, playerArrowsCoverTheNeutralArrowAndStandOut) {
     const std::vector<bool> neutral = seenMask(drawArrow(ArrowKind::neutral, stripColour));
-    ASSERT_GT(std::count(neutral.begin(), neutral.end(), true), arrowWidthPixels * 10);
+    ASSERT_GT(std::count(neutral.begin(), neutral.end(), true), centredArrowWidthPixels * 10);
 
     // The arrow points at the middle of its column.
-    int leftmost = arrowWidthPixels;
+    int leftmost = centredArrowWidthPixels;
     int rightmost = -1;
     for (int y = 0; y < arrowHeightPixels; ++y) {
-        for (int x = 0; x < arrowWidthPixels; ++x) {
-            if (neutral[static_cast<std::size_t>(y * arrowWidthPixels + x)]) {
+        for (int x = 0; x < centredArrowWidthPixels; ++x) {
+            if (neutral[static_cast<std::size_t>(y * centredArrowWidthPixels + x)]) {
                 leftmost = std::min(leftmost, x);
                 rightmost = std::max(rightmost, x);
             }
         }
     }
-    EXPECT_EQ(leftmost + rightmost, arrowWidthPixels - 1);
+    EXPECT_EQ(leftmost + rightmost, centredArrowWidthPixels - 1);
 
     struct ArrowCase {
         const char* name;
         ArrowKind kind;
     };
     // A pixel in the shaft, well inside the outline.
-    constexpr int shaftX = arrowWidthPixels / 2;
+    constexpr int shaftX = centredArrowWidthPixels / 2;
     constexpr int shaftY = arrowHeightPixels / 3;
-    const std::uint32_t neutralShaft = pixelAt(drawArrow(ArrowKind::neutral, stripColour), arrowWidthPixels, shaftX, shaftY);
+    const std::uint32_t neutralShaft =
+        pixelAt(drawArrow(ArrowKind::neutral, stripColour), centredArrowWidthPixels, shaftX, shaftY);
     EXPECT_LE(std::max({redOf(neutralShaft), greenOf(neutralShaft), blueOf(neutralShaft)}) -
                   std::min({redOf(neutralShaft), greenOf(neutralShaft), blueOf(neutralShaft)}),
               30)
@@ -159,7 +160,7 @@ TEST(Arrow, playerArrowsCoverTheNeutralArrowAndStandOut) {
         for (std::size_t i = 0; i < shape.size(); ++i) {
             ASSERT_TRUE(shape[i] || !neutral[i]) << "neutral arrow shows beside the player's at " << i;
         }
-        const std::uint32_t shaft = pixelAt(arrow, arrowWidthPixels, shaftX, shaftY);
+        const std::uint32_t shaft = pixelAt(arrow, centredArrowWidthPixels, shaftX, shaftY);
         EXPECT_GT(redOf(shaft), redOf(neutralShaft) + 60);
         if (test.kind == ArrowKind::red) {
             EXPECT_GT(redOf(shaft), greenOf(shaft) + 100);
@@ -174,7 +175,7 @@ TEST(Arrow, edgeBlendsTowardTheColourBeneathAndNeverTurnsTransparent) {
     for (ArrowKind kind : {ArrowKind::neutral, ArrowKind::red, ArrowKind::yellow}) {
         SCOPED_TRACE(static_cast<int>(kind));
         const std::vector<std::uint32_t> overBlack = drawArrow(kind, black);
-        expectEdgesBlendTowardEdgeColour(overBlack, drawArrow(kind, white), arrowWidthPixels);
+        expectEdgesBlendTowardEdgeColour(overBlack, drawArrow(kind, white), centredArrowWidthPixels);
         EXPECT_EQ(seenMask(drawArrow(kind, transparentColour)), seenMask(overBlack));
     }
 }
@@ -186,18 +187,18 @@ TEST(Board, holesSitUnderTheTokensAndArrowsLieOnTheStrip) {
 
     // Token pixels that show some of the colour beneath are its edge; each
     // must lie on exactly the hole rim colour the token was blended toward.
-    const std::vector<std::uint32_t> overBlack = drawToken(tokenPixels, TokenColour::red, black);
-    const std::vector<std::uint32_t> overWhite = drawToken(tokenPixels, TokenColour::red, white);
+    const std::vector<std::uint32_t> overBlack = drawToken(centredTokenPixels, TokenColour::red, black);
+    const std::vector<std::uint32_t> overWhite = drawToken(centredTokenPixels, TokenColour::red, white);
     for (int column = 0; column < boardColumns; ++column) {
         for (int row = 0; row < boardRows; ++row) {
             SCOPED_TRACE(testing::Message() << "column " << column << ", row " << row);
-            const int centreX = tokenLeftPixel(column) + tokenPixels / 2;
-            const int centreY = tokenTopPixel(row) + tokenPixels / 2;
+            const int centreX = tokenLeftPixel(column) + centredTokenPixels / 2;
+            const int centreY = tokenTopPixel(row) + centredTokenPixels / 2;
             EXPECT_EQ(boardAt(centreX, centreY), holeCentreColour);
-            for (int y = 0; y < tokenPixels; ++y) {
-                for (int x = 0; x < tokenPixels; ++x) {
-                    const std::uint32_t pixel = pixelAt(overBlack, tokenPixels, x, y);
-                    if (!isTransparent(pixel) && pixel != pixelAt(overWhite, tokenPixels, x, y)) {
+            for (int y = 0; y < centredTokenPixels; ++y) {
+                for (int x = 0; x < centredTokenPixels; ++x) {
+                    const std::uint32_t pixel = pixelAt(overBlack, centredTokenPixels, x, y);
+                    if (!isTransparent(pixel) && pixel != pixelAt(overWhite, centredTokenPixels, x, y)) {
                         ASSERT_EQ(boardAt(tokenLeftPixel(column) + x, tokenTopPixel(row) + y), holeRimColour)
                             << "token edge pixel " << x << "," << y;
                     }
@@ -217,8 +218,8 @@ TEST(Board, holesSitUnderTheTokensAndArrowsLieOnTheStrip) {
     const std::vector<bool> arrow = seenMask(drawArrow(ArrowKind::neutral, stripColour));
     for (int column = 0; column < boardColumns; ++column) {
         for (int y = 0; y < arrowHeightPixels; ++y) {
-            for (int x = 0; x < arrowWidthPixels; ++x) {
-                if (arrow[static_cast<std::size_t>(y * arrowWidthPixels + x)]) {
+            for (int x = 0; x < centredArrowWidthPixels; ++x) {
+                if (arrow[static_cast<std::size_t>(y * centredArrowWidthPixels + x)]) {
                     ASSERT_EQ(boardAt(arrowLeftPixel(column) + x, arrowTopPixel + y), stripColour)
                         << "column " << column << " at " << x << "," << y;
                 }
