@@ -11,7 +11,6 @@
 #include "presentation/drawBoard.h"
 #include "presentation/gameAssets.h"
 #include "presentation/layout.h"
-#include "presentation/loadBitmap.h"
 #include "rules/gameState.h"
 
 namespace {
@@ -20,29 +19,10 @@ constexpr int clickPauseMilliseconds = 150;
 constexpr int framePauseMilliseconds = 25;
 constexpr int normalEndStatus = 0;
 
-void loadAssets() {
-    gameAssets.background = loadBitmap(backgroundFileName);
-    gameAssets.redToken = loadBitmap(redTokenFileName);
-    gameAssets.yellowToken = loadBitmap(yellowTokenFileName);
-    gameAssets.neutralArrow = loadBitmap(neutralArrowFileName);
-    gameAssets.yellowArrow = loadBitmap(yellowArrowFileName);
-    gameAssets.redArrow = loadBitmap(redArrowFileName);
-}
-
-void destroyAssets() {
-    destroyImage(gameAssets.background);
-    destroyImage(gameAssets.redToken);
-    destroyImage(gameAssets.yellowToken);
-    destroyImage(gameAssets.neutralArrow);
-    destroyImage(gameAssets.redArrow);
-    destroyImage(gameAssets.yellowArrow);
-}
-
 // One frame: poll, draw, the click, show, pause, the round end.
 void runFrame() {
     MouseState& mouse = gameState.mouse;
-    mouse.y = mouse.wheel = mouse.buttons = mouse.clip = 0;
-    pollMouse(mouse);
+    pollMouse(mouse);  // fills all five fields: nothing of the frame before is left
     gameState.lastKey = readKey();
 
     lockScreen();
@@ -89,7 +69,7 @@ void runGame(int argumentCount, char** arguments) {
     gameState = GameState{};
     gameAssets = GameAssets{};
     openScreen(screenWidthPixels, screenHeightPixels, screenBitsPerPixel, screenPages);
-    loadAssets();
+    loadGameAssets();
     MouseState mouseBefore{-2, -2, -2, -2, -2};  // no poll gives this: the first frame is never settled
     for (;;) {
         const Position before = currentPosition();
@@ -98,6 +78,6 @@ void runGame(int argumentCount, char** arguments) {
         if (isSettled(before, mouseBefore)) waitForInput();
         mouseBefore = gameState.mouse;
     }
-    destroyAssets();
+    destroyGameAssets();
     endProcess(normalEndStatus);
 }

@@ -1,4 +1,5 @@
-// presentation/gameAssets.h - the six pictures of the game and their files.
+// presentation/gameAssets.h - the six pictures of the game, their files, and
+// loading and destroying them together.
 // Presentation layer.
 //
 // The frame loop loads them in the order of the fields below and destroys
@@ -24,3 +25,13 @@ inline constexpr const char* yellowTokenFileName = "gelb.bmp";
 inline constexpr const char* neutralArrowFileName = "Pfeil.bmp";
 inline constexpr const char* yellowArrowFileName = "Pfeilgelb.bmp";
 inline constexpr const char* redArrowFileName = "Pfeilrot.bmp";
+
+// Loads the six files with loadBitmap into gameAssets, in the order of the
+// fields; a file that fails its checks ends the process there, leaving the
+// later fields empty. Needs an open screen. Called once at start-up.
+void loadGameAssets();
+
+// Destroys the six images in the shutdown order: background, the two
+// tokens, the neutral arrow, then the red arrow before the yellow one.
+// The fields keep their now dangling handles. Called once at shutdown.
+void destroyGameAssets();

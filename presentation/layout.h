@@ -31,7 +31,8 @@ constexpr int tokenLeftPixel(int column) { return columnMiddlePixel(column) - ce
 constexpr int tokenTopPixel(int row) { return rowMiddlePixel(row) - centredTokenPixels / 2; }
 constexpr int arrowLeftPixel(int column) { return columnMiddlePixel(column) - centredArrowWidthPixels / 2; }
 
-constexpr bool layoutIsTheGames() {
+// True when the positions derived above are the game's fixed ones.
+constexpr bool derivedPositionsMatchTheFixedOnes() {
     for (int column = 0; column < boardColumns; ++column) {
         if (tokenLeftPixel(column) != 60 + 100 * column || arrowLeftPixel(column) != 55 + 100 * column) return false;
     }
@@ -40,6 +41,6 @@ constexpr bool layoutIsTheGames() {
     }
     return true;
 }
-static_assert(layoutIsTheGames(), "tokens at (60 + 100c, 110 + 100r), arrows at x 55 + 100c");
+static_assert(derivedPositionsMatchTheFixedOnes(), "tokens at (60 + 100c, 110 + 100r), arrows at x 55 + 100c");
 static_assert(tokenLeftPixel(boardColumns - 1) < screenWidthPixels);
 static_assert(tokenTopPixel(bottomRow) < screenHeightPixels);

@@ -4,7 +4,7 @@
 
 std::optional<int> columnAt(std::int32_t x) {
     for (int column = 0; column < boardColumns; ++column) {
-        if (x >= columnLeftPixel(column) && x < columnEndPixel(column)) return column;
+        if (x >= columnStartPixel(column) && x < columnEndPixel(column)) return column;
     }
     return std::nullopt;
 }

@@ -33,14 +33,16 @@ struct Board {
 
 constexpr int cellIndex(int column, int row) { return column * boardRows + row; }
 
-// Window x of the left edge of each column's click range, and of its end.
+// Window x where each column's click range ends (one past its last x), and
+// where it starts: where the column before ends, or at the window's left
+// edge for column 0.
 constexpr int columnPixels = 100;
-constexpr int firstColumnLeftPixel = 0;
+constexpr int firstColumnStartPixel = 0;
 constexpr int firstColumnEndPixel = 150;
-constexpr int columnLeftPixel(int column) {
-    return column == 0 ? firstColumnLeftPixel : firstColumnEndPixel - columnPixels + columnPixels * column;
-}
 constexpr int columnEndPixel(int column) { return firstColumnEndPixel + columnPixels * column; }
+constexpr int columnStartPixel(int column) {
+    return column == 0 ? firstColumnStartPixel : columnEndPixel(column - 1);
+}
 
 // The column 0..6 whose click range holds window x, or nothing.
 std::optional<int> columnAt(std::int32_t x);

@@ -213,9 +213,9 @@ constexpr double holeChamferPixels = 5.0;      // sloped edge around each hole
 constexpr double holeGlowDropPixels = 5.0;     // the lit centre sits this far down
 constexpr double holeGlowInnerPixels = 12.0;
 constexpr double holeGlowOuterPixels = 30.0;
-static_assert(holeFlatRadiusPixels + 1.0 <= tokenPixels / 2.0,
+static_assert(holeFlatRadiusPixels + 1.0 <= centredTokenPixels / 2.0,
               "a token's edge lies on the flat hole rim");
-static_assert(tokenPixels / 2.0 + 1.0 <= holeRadiusPixels, "a token fits into its hole");
+static_assert(centredTokenPixels / 2.0 + 1.0 <= holeRadiusPixels, "a token fits into its hole");
 
 constexpr double faceMarginPixels = 20.0;  // board face beyond the grid, left and right
 constexpr double faceCornerPixels = 26.0;
@@ -273,9 +273,9 @@ Rgb boardFaceSurface(double x, double y, double faceDistance) {
     }
 
     const int column = std::clamp(static_cast<int>((x - gridLeftPixels) / cellPixels), 0, boardColumns - 1);
-    const int row = std::clamp(static_cast<int>((y - gridTopPixels) / cellPixels), 0, boardRows - 1);
+    const int row = std::clamp(static_cast<int>((y - gridTopPixel) / cellPixels), 0, boardRows - 1);
     const double offsetX = x - (gridLeftPixels + cellPixels * column + cellPixels / 2.0);
-    const double offsetY = y - (gridTopPixels + cellPixels * row + cellPixels / 2.0);
+    const double offsetY = y - (gridTopPixel + cellPixels * row + cellPixels / 2.0);
     const double holeDistance = std::hypot(offsetX, offsetY);
 
     // Around each hole the face slopes down into it: dark on the side
@@ -321,15 +321,15 @@ std::vector<std::uint32_t> drawArrow(ArrowKind kind, std::uint32_t edgeColour) {
     const Rgb edge = unpackColour(edgeColour);
     const double top = arrowOutline[0].y - arrowCornerPixels;
     const double bottom = arrowOutline[4].y + arrowCornerPixels;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(arrowWidthPixels) * arrowHeightPixels);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(centredArrowWidthPixels) * arrowHeightPixels);
     for (int y = 0; y < arrowHeightPixels; ++y) {
-        for (int x = 0; x < arrowWidthPixels; ++x) {
+        for (int x = 0; x < centredArrowWidthPixels; ++x) {
             const Point p = {x + 0.5, y + 0.5};
             const double distance = arrowDistance(p);
             const Rgb fill = mixColours(palette.top, palette.bottom, clampUnit((p.y - top) / (bottom - top)));
             const double inBorder = smoothStep(-arrowBorderPixels - 0.5, -arrowBorderPixels + 0.5, distance);
             const Rgb colour = mixColours(fill, palette.border, inBorder);
-            pixels[static_cast<std::size_t>(y) * arrowWidthPixels + static_cast<std::size_t>(x)] =
+            pixels[static_cast<std::size_t>(y) * centredArrowWidthPixels + static_cast<std::size_t>(x)] =
                 edgePixel(colour, coverageOf(distance), edge);
         }
     }

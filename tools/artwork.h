@@ -20,25 +20,19 @@
 #include "platform/image.h"
 #include "presentation/layout.h"
 
-// The grid of cells sits centred across the screen and fills it to the bottom.
+// The grid of cells sits centred across the screen and, from layout's
+// gridTopPixel, fills it to the bottom. Tokens are drawn centredTokenPixels
+// square and arrows centredArrowWidthPixels wide, the sizes whose positions
+// layout derives; the arrow's height is the artwork's own.
 constexpr int gridLeftPixels = (screenWidthPixels - boardColumns * cellPixels) / 2;
-constexpr int gridTopPixels = screenHeightPixels - boardRows * cellPixels;
-
-constexpr int tokenPixels = 80;
-constexpr int tokenInsetPixels = (cellPixels - tokenPixels) / 2;
-constexpr int firstTokenLeftPixels = gridLeftPixels + tokenInsetPixels;
-constexpr int firstTokenTopPixels = gridTopPixels + tokenInsetPixels;
-static_assert(firstTokenLeftPixels == tokenLeftPixel(0) && firstTokenTopPixels == tokenTopPixel(0),
-              "the token art fills the cell where the game copies it");
-
-constexpr int arrowWidthPixels = 90;
+static_assert(gridLeftPixels + cellPixels / 2 == columnMiddlePixel(0) &&
+                  gridTopPixel + cellPixels / 2 == rowMiddlePixel(0),
+              "each hole is centred where the game centres its cell's token");
 constexpr int arrowHeightPixels = 90;
-constexpr int firstArrowLeftPixels = gridLeftPixels + (cellPixels - arrowWidthPixels) / 2;
-static_assert(firstArrowLeftPixels == arrowLeftPixel(0), "the arrow art is centred where the game copies it");
 
 // The board face starts a little above the first row of cells; the strip
 // above it holds the arrows.
-constexpr int boardFaceTopPixels = gridTopPixels - 4;
+constexpr int boardFaceTopPixels = gridTopPixel - 4;
 static_assert(arrowTopPixel + arrowHeightPixels <= boardFaceTopPixels,
               "arrows lie on the strip, never on the board face");
 
@@ -52,14 +46,14 @@ constexpr std::uint32_t holeCentreColour = 0x1C2C50;  // centre of an empty hole
 enum class TokenColour { red, yellow };
 enum class ArrowKind { neutral, red, yellow };
 
-// A round token `sizePixels` square (the game uses tokenPixels; icons use
-// 16..256). Its edge is blended toward `edgeColour`, the colour it will lie
-// on; pixels outside the circle are transparentColour.
+// A round token `sizePixels` square (the game uses centredTokenPixels;
+// icons use 16..256). Its edge is blended toward `edgeColour`, the colour it
+// will lie on; pixels outside the circle are transparentColour.
 std::vector<std::uint32_t> drawToken(int sizePixels, TokenColour colour, std::uint32_t edgeColour);
 
-// A down-pointing arrow, arrowWidthPixels x arrowHeightPixels, edge blended
-// toward `edgeColour`. All three kinds have exactly the same outline, so a
-// player's arrow covers the neutral arrow beneath it.
+// A down-pointing arrow, centredArrowWidthPixels x arrowHeightPixels, edge
+// blended toward `edgeColour`. All three kinds have exactly the same outline,
+// so a player's arrow covers the neutral arrow beneath it.
 std::vector<std::uint32_t> drawArrow(ArrowKind kind, std::uint32_t edgeColour);
 
 // The whole opaque background, screenWidthPixels x screenHeightPixels: the

@@ -45,15 +45,15 @@ int main(int argumentCount, char** arguments) {
     // Tokens lie on the rim of a hole, arrows on the strip.
     const bool saved =
         savePicture(directory, "Spielfeld.bmp", screenWidthPixels, screenHeightPixels, drawBackground()) &&
-        savePicture(directory, "rot.bmp", tokenPixels, tokenPixels,
-                    drawToken(tokenPixels, TokenColour::red, holeRimColour)) &&
-        savePicture(directory, "gelb.bmp", tokenPixels, tokenPixels,
-                    drawToken(tokenPixels, TokenColour::yellow, holeRimColour)) &&
-        savePicture(directory, "Pfeil.bmp", arrowWidthPixels, arrowHeightPixels,
+        savePicture(directory, "rot.bmp", centredTokenPixels, centredTokenPixels,
+                    drawToken(centredTokenPixels, TokenColour::red, holeRimColour)) &&
+        savePicture(directory, "gelb.bmp", centredTokenPixels, centredTokenPixels,
+                    drawToken(centredTokenPixels, TokenColour::yellow, holeRimColour)) &&
+        savePicture(directory, "Pfeil.bmp", centredArrowWidthPixels, arrowHeightPixels,
                     drawArrow(ArrowKind::neutral, stripColour)) &&
-        savePicture(directory, "Pfeilgelb.bmp", arrowWidthPixels, arrowHeightPixels,
+        savePicture(directory, "Pfeilgelb.bmp", centredArrowWidthPixels, arrowHeightPixels,
                     drawArrow(ArrowKind::yellow, stripColour)) &&
-        savePicture(directory, "Pfeilrot.bmp", arrowWidthPixels, arrowHeightPixels,
+        savePicture(directory, "Pfeilrot.bmp", centredArrowWidthPixels, arrowHeightPixels,
                     drawArrow(ArrowKind::red, stripColour));
     return saved ? 0 : 1;
 }

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "support/bmpFiles.h"
 #include "support/loadVariants.h"
 
 namespace {

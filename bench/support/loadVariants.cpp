@@ -13,8 +13,8 @@
 #include "platform/headless/headless.h"
 #include "presentation/gameAssets.h"
 #include "presentation/loadBitmap.h"
-#include "support/bmpFiles.h"
 #include "support/scratchFiles.h"
+#include "tests/support/bmpFixture.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ std::vector<std::uint32_t> imagePixels(Image image) {
     return pixels;
 }
 
-std::string writeFile(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels,
-                      int bitsPerPixel) {
-    if (!writeBmpFile(path, encodeBmpFile(width, height, pixels, bitsPerPixel))) {
+std::string writePicture(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels,
+                         int bitsPerPixel) {
+    if (!writeFile(path, encodeBmpPicture(width, height, pixels, bitsPerPixel))) {
         std::fprintf(stderr, "bench: cannot write %s\n", path.c_str());
     }
     return path;
@@ -90,7 +90,7 @@ std::string formatFile(int bitsPerPixel) {
     const int width = imageWidth(image);
     const int height = imageHeight(image);
     destroyImage(image);
-    return writeFile(path, width, height, background, bitsPerPixel);
+    return writePicture(path, width, height, background, bitsPerPixel);
 }
 
 std::string sizedFile(int width) {
@@ -104,7 +104,7 @@ std::string sizedFile(int width) {
                 static_cast<std::uint32_t>((x * 255 / width) << 16 | (y * 255 / height) << 8 | ((x ^ y) & 0xFF));
         }
     }
-    return writeFile(path, width, height, pixels, 24);
+    return writePicture(path, width, height, pixels, 24);
 }
 
 void loadWithGame(const std::string& fileName) {

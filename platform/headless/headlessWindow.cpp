@@ -1,5 +1,6 @@
 // platform/headless/headlessWindow.cpp - the window as memory: every picture
-// handed to it is recorded. Also the process start and end, and the traces.
+// handed to it is recorded. Also the process start and end, and the reset of
+// the whole headless platform.
 
 #include <algorithm>
 

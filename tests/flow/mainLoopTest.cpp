@@ -9,12 +9,6 @@
 
 namespace {
 
-constexpr std::uint32_t shownBackground = backgroundColour;
-constexpr std::uint32_t shownRedToken = shownByTransparentCopy(redTokenColour);
-constexpr std::uint32_t shownYellowToken = shownByTransparentCopy(yellowTokenColour);
-constexpr std::uint32_t shownNeutralArrow = shownByTransparentCopy(neutralArrowColour);
-constexpr std::uint32_t shownRedArrow = shownByTransparentCopy(redArrowColour);
-
 using MainLoopTest = GameTest;
 
 TEST_F(MainLoopTest, FirstFrameAndTheCloseButton) {
@@ -78,7 +72,7 @@ TEST_F(MainLoopTest, AHeldButtonFillsTheColumnInAlternatingColours) {
             EXPECT_EQ(tokenPixel(frames[frame], 1, row), expected) << "frame " << frame << ", row " << row;
         }
     }
-    EXPECT_EQ(arrowPixel(frames[5], 1), shownByTransparentCopy(yellowArrowColour));
+    EXPECT_EQ(arrowPixel(frames[5], 1), shownYellowArrow);
     EXPECT_EQ(arrowPixel(frames[6], 1), shownRedArrow) << "a full column keeps the hover arrow";
     EXPECT_EQ(gameState.currentPlayer, redPlayer);
 }

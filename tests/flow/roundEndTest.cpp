@@ -151,18 +151,6 @@ TEST_F(RoundEndTest, WithNoAnswerThePromptWaitsOn) {
 
 using RoundEndGameTest = GameTest;
 
-// Red plays columns 0 to 3 on the bottom row, yellow column 6 in between.
-void scriptRedWin(std::int64_t start) {
-    const int columns[] = {0, 6, 1, 6, 2, 6, 3};
-    std::int64_t at = start;
-    for (const int column : columns) {
-        scriptPointerMove(at, columnLeftPixel(column) + 10, 400);
-        scriptButton(at, leftButton, true);
-        scriptButton(at + 1, leftButton, false);
-        at += clickFrameMilliseconds;
-    }
-}
-
 TEST_F(RoundEndGameTest, AWinIsAnnouncedBeforeTheWinningTokenIsShownThenJStartsANewRound) {
     scriptRedWin(0);
     scriptKey(7 * clickFrameMilliseconds + 1000, "j");
@@ -172,8 +160,8 @@ TEST_F(RoundEndGameTest, AWinIsAnnouncedBeforeTheWinningTokenIsShownThenJStartsA
     const auto& frames = recordedFrames();
     ASSERT_GE(frames.size(), 9u);
     const RecordedFrame& beforeWin = frames[6];
-    EXPECT_EQ(tokenPixel(beforeWin, 2, 5), shownByTransparentCopy(redTokenColour));
-    EXPECT_EQ(tokenPixel(beforeWin, 3, 5), backgroundColour) << "the fourth token is never shown";
+    EXPECT_EQ(tokenPixel(beforeWin, 2, 5), shownRedToken);
+    EXPECT_EQ(tokenPixel(beforeWin, 3, 5), shownBackground) << "the fourth token is never shown";
     const RecordedFrame& announcement = frames[7];
     EXPECT_EQ(announcement.milliseconds, 7 * clickFrameMilliseconds);
     EXPECT_EQ(pixelAt(announcement, 400, 300), 0xFF000000);
@@ -181,7 +169,7 @@ TEST_F(RoundEndGameTest, AWinIsAnnouncedBeforeTheWinningTokenIsShownThenJStartsA
     // After "j": the next frame draws an empty board, red to move.
     const RecordedFrame& newRound = frames[8];
     for (int column = 0; column < boardColumns; ++column) {
-        EXPECT_EQ(tokenPixel(newRound, column, 5), backgroundColour) << column;
+        EXPECT_EQ(tokenPixel(newRound, column, 5), shownBackground) << column;
     }
     EXPECT_EQ(gameState.currentPlayer, redPlayer);
     EXPECT_EQ(gameState.quitRequested, 0);
@@ -235,7 +223,7 @@ TEST_F(RoundEndGameTest, MouseInputAtThePromptNeverReachesTheNextRound) {
     for (const PromptClickCase& c : cases) {
         resetHeadless();
         scriptRedWin(0);
-        scriptPointerMove(shown + 100, columnLeftPixel(2) + 10, 400);
+        scriptPointerMove(shown + 100, columnStartPixel(2) + 10, 400);
         for (const auto& [at, down] : c.presses) scriptButton(shown + at, leftButton, down);
         scriptKey(answer, "j");
         scriptCloseButton(answer + 1000);
@@ -243,14 +231,14 @@ TEST_F(RoundEndGameTest, MouseInputAtThePromptNeverReachesTheNextRound) {
         EXPECT_EQ(gameState.board.cells, Board{}.cells) << c.name;
         EXPECT_EQ(gameState.currentPlayer, redPlayer) << c.name;
         ASSERT_GT(recordedFrames().size(), 8u) << c.name;
-        EXPECT_EQ(tokenPixel(recordedFrames().back(), 2, 5), backgroundColour) << c.name;
+        EXPECT_EQ(tokenPixel(recordedFrames().back(), 2, 5), shownBackground) << c.name;
     }
 }
 
 TEST_F(RoundEndGameTest, AClickInTheNewRoundIsAMoveAgain) {
     const std::int64_t shown = 7 * clickFrameMilliseconds;
     scriptRedWin(0);
-    scriptPointerMove(shown + 100, columnLeftPixel(2) + 10, 400);
+    scriptPointerMove(shown + 100, columnStartPixel(2) + 10, 400);
     scriptButton(shown + 500, leftButton, true);  // held through the answer
     scriptKey(shown + 1000, "j");
     scriptButton(shown + 1500, leftButton, false);

@@ -43,19 +43,16 @@ Outcome play(const std::function<void()>& script, bool sleeps) {
     return outcome;
 }
 
-int columnX(int column) { return columnLeftPixel(column) + 30; }
+int columnX(int column) { return columnStartPixel(column) + 30; }
 
-void click(std::int64_t at, int column) {
-    scriptPointerMove(at, columnX(column), 400);
-    scriptButton(at + 5, leftButton, true);
-    scriptButton(at + 40, leftButton, false);
-}
+// A click as a hand makes it: the press comes after the motion and is held
+// across the next poll.
+constexpr ClickTiming handClick{5, 35};
 
-// Red fills the bottom row of columns 0 to 3, yellow plays column 6 between.
-void redWinsFrom(std::int64_t start) {
-    const int columns[] = {0, 6, 1, 6, 2, 6, 3};
-    for (int move = 0; move < 7; ++move) click(start + move * 700, columns[move]);
-}
+void click(std::int64_t at, int column) { scriptClick(at, column, handClick); }
+
+// A red win with time between the moves for the loop to fall asleep.
+void redWinsFrom(std::int64_t start) { scriptRedWin(start, 700, handClick); }
 
 struct ScriptCase {
     const char* name;

@@ -28,7 +28,7 @@ std::string readLog() {
 }
 
 std::vector<std::uint8_t> validBmp(std::uint32_t compression) {
-    BmpFixture fixture;
+    BmpContents fixture;
     fixture.width = 2;
     fixture.height = 2;
     fixture.compression = compression;

@@ -97,7 +97,7 @@ std::vector<std::uint8_t> patched(std::vector<std::uint8_t> bytes, std::size_t o
 
 // A fixture and the picture it holds.
 struct Sample {
-    BmpFixture fixture;
+    BmpContents fixture;
     Picture picture;
 };
 
@@ -385,7 +385,7 @@ TEST_F(BmpReaderTest, ColourTableEntriesPastTheEndOfTheFileReadAsZero) {
     constexpr std::size_t rowOffset = headerBytes;
     constexpr std::size_t tableOffset = fileHeaderBytes + infoHeaderBytes;
     constexpr std::size_t fileEnd = tableOffset + 2 * 4 + 2;
-    BmpFixture fixture{.width = 4,
+    BmpContents fixture{.width = 4,
                        .height = 1,
                        .bitsPerPixel = 8,
                        .infoHeaderBytes = infoHeaderBytes,
@@ -436,7 +436,7 @@ TEST_F(BmpReaderTest, HostileSizesInTheHeaderReadOnlyRowsTheFileHolds) {
         {"width INT_MAX, height INT_MIN", INT_MAX, INT_MIN, filled(2, 2)},
     };
     for (const auto& c : cases) {
-        BmpFixture fixture = small.fixture;
+        BmpContents fixture = small.fixture;
         fixture.width = c.width;
         fixture.height = c.height;
         const Loaded loaded = loadInto(encodeBmp(fixture), 2, 2);

@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/screen.h"
 #include "presentation/drawBoard.h"
 #include "presentation/gameAssets.h"
 #include "presentation/layout.h"
-#include "presentation/loadBitmap.h"
 #include "rules/gameState.h"
 #include "support/gameFixture.h"
 
@@ -19,18 +20,10 @@ protected:
         GameTest::SetUp();
         gameState = GameState{};
         openScreen(screenWidthPixels, screenHeightPixels, screenBitsPerPixel, screenPages);
-        gameAssets.background = loadBitmap(backgroundFileName);
-        gameAssets.redToken = loadBitmap(redTokenFileName);
-        gameAssets.yellowToken = loadBitmap(yellowTokenFileName);
-        gameAssets.neutralArrow = loadBitmap(neutralArrowFileName);
-        gameAssets.yellowArrow = loadBitmap(yellowArrowFileName);
-        gameAssets.redArrow = loadBitmap(redArrowFileName);
+        loadGameAssets();
     }
     void TearDown() override {
-        for (Image image : {gameAssets.background, gameAssets.redToken, gameAssets.yellowToken,
-                            gameAssets.neutralArrow, gameAssets.yellowArrow, gameAssets.redArrow}) {
-            destroyImage(image);
-        }
+        destroyGameAssets();
         gameAssets = GameAssets{};
         GameTest::TearDown();
     }
@@ -49,13 +42,6 @@ protected:
         return recordedFrames().back();
     }
 };
-
-constexpr std::uint32_t shownBackground = backgroundColour;
-constexpr std::uint32_t shownRedToken = shownByTransparentCopy(redTokenColour);
-constexpr std::uint32_t shownYellowToken = shownByTransparentCopy(yellowTokenColour);
-constexpr std::uint32_t shownNeutralArrow = shownByTransparentCopy(neutralArrowColour);
-constexpr std::uint32_t shownRedArrow = shownByTransparentCopy(redArrowColour);
-constexpr std::uint32_t shownYellowArrow = shownByTransparentCopy(yellowArrowColour);
 
 TEST_F(DrawBoardTest, EmptyBoardWithThePointerOutside) {
     const RecordedFrame& frame = draw(std::nullopt);
@@ -121,7 +107,7 @@ TEST_F(DrawBoardTest, AFullColumnLosesItsNeutralArrowButKeepsTheHoverArrow) {
 }
 
 TEST_F(DrawBoardTest, AFullBoardShowsEveryTokenAndOnlyTheHoverArrow) {
-    for (int i = 0; i < boardCells; ++i) makeMove(columnLeftPixel(i % boardColumns));
+    for (int i = 0; i < boardCells; ++i) makeMove(columnStartPixel(i % boardColumns));
     const RecordedFrame& frame = draw(650);
     for (int column = 0; column < boardColumns; ++column) {
         for (int row = 0; row < boardRows; ++row) {
@@ -130,6 +116,67 @@ TEST_F(DrawBoardTest, AFullBoardShowsEveryTokenAndOnlyTheHoverArrow) {
         }
         EXPECT_EQ(arrowPixel(frame, column), column == 6 ? shownRedArrow : shownBackground);
     }
+}
+
+struct PlacedToken {
+    int column;
+    int row;
+    PlayerId player;
+};
+
+struct OverlapCase {
+    const char* name;
+    PlacedToken under;
+    PlacedToken over;  // drawn later, so it shows where the two overlap
+};
+
+// Players may put images of their own beside the game. Tokens larger than
+// the cell pitch overlap their neighbours, and the overlap shows the drawing
+// order: columns left to right, in each the rows top to bottom, whatever the
+// colour; then the neutral arrows over the tokens.
+TEST_F(DrawBoardTest, WhereLargerImagesOverlapTheLaterCopyLiesOnTop) {
+    constexpr int tokenPixels = cellPixels + 20;
+    constexpr int arrowHeightPixels = tokenTopPixel(0) + 20;  // reaches into the top row's tokens
+    destroyGameAssets();
+    writeKnownImage(redTokenFileName, tokenPixels, tokenPixels, redTokenColour);
+    writeKnownImage(yellowTokenFileName, tokenPixels, tokenPixels, yellowTokenColour);
+    writeKnownImage(neutralArrowFileName, centredArrowWidthPixels, arrowHeightPixels, neutralArrowColour);
+    loadGameAssets();
+
+    const OverlapCase cases[] = {
+        {"the next column over the one before, red on yellow", {2, 5, yellowPlayer}, {3, 5, redPlayer}},
+        {"the next column over the one before, yellow on red", {4, 5, redPlayer}, {5, 5, yellowPlayer}},
+        {"the row below over the row above, yellow on red", {1, 4, redPlayer}, {1, 5, yellowPlayer}},
+        {"the row below over the row above, red on yellow", {6, 4, yellowPlayer}, {6, 5, redPlayer}},
+        {"a whole column before the next, red on yellow", {3, 5, yellowPlayer}, {4, 4, redPlayer}},
+        {"a whole column before the next, yellow on red", {0, 5, redPlayer}, {1, 4, yellowPlayer}},
+    };
+    for (const OverlapCase& c : cases) {
+        gameState.board = Board{};
+        for (const PlacedToken& token : {c.under, c.over}) {
+            gameState.board.cells[cellIndex(token.column, token.row)] = static_cast<Cell>(token.player);
+        }
+        const RecordedFrame& frame = draw(std::nullopt);
+        // The middle of the part the two tokens share.
+        const int sharedLeft = std::max(tokenLeftPixel(c.under.column), tokenLeftPixel(c.over.column));
+        const int sharedRight = std::min(tokenLeftPixel(c.under.column), tokenLeftPixel(c.over.column)) + tokenPixels;
+        const int sharedTop = std::max(tokenTopPixel(c.under.row), tokenTopPixel(c.over.row));
+        const int sharedBottom = std::min(tokenTopPixel(c.under.row), tokenTopPixel(c.over.row)) + tokenPixels;
+        ASSERT_LT(sharedLeft, sharedRight) << c.name;
+        ASSERT_LT(sharedTop, sharedBottom) << c.name;
+        EXPECT_EQ(pixelAt(frame, (sharedLeft + sharedRight) / 2, (sharedTop + sharedBottom) / 2),
+                  c.over.player == redPlayer ? shownRedToken : shownYellowToken)
+            << c.name;
+    }
+
+    gameState.board = Board{};
+    gameState.board.cells[cellIndex(3, 0)] = redPlayer;  // the column has room: its neutral arrow is drawn
+    const RecordedFrame& frame = draw(std::nullopt);
+    EXPECT_EQ(pixelAt(frame, arrowLeftPixel(3) + centredArrowWidthPixels / 2, tokenTopPixel(0) + 10),
+              shownNeutralArrow)
+        << "the neutral arrow over the top row's token";
+    EXPECT_EQ(pixelAt(frame, arrowLeftPixel(3) + centredArrowWidthPixels / 2, arrowHeightPixels + 10),
+              shownRedToken);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// tests/support/bmpFixture.cpp - writing BMP fixtures.
+// tests/support/bmpFixture.cpp - pictures to BMP files of every bit depth,
+// and files in and out.
 
-#include "support/bmpFixture.h"
+#include "tests/support/bmpFixture.h"
 
 #include <fstream>
 #include <iterator>
@@ -8,63 +9,60 @@
 
 namespace {
 
-void putUint16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value) {
-    bytes[at] = static_cast<std::uint8_t>(value);
-    bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
+std::uint32_t red(std::uint32_t pixel) { return pixel >> 16 & 0xFF; }
+std::uint32_t green(std::uint32_t pixel) { return pixel >> 8 & 0xFF; }
+std::uint32_t blue(std::uint32_t pixel) { return pixel & 0xFF; }
+
+// The colour table entry (0x00RRGGBB) of each index.
+std::uint32_t tableColour(int bitsPerPixel, std::uint32_t index) {
+    switch (bitsPerPixel) {
+    case 1: return index == 0 ? 0x000000 : 0xFFFFFF;
+    case 4: {
+        const std::uint32_t level = index & 8 ? 0xFF : 0x80;
+        return (index & 4 ? level << 16 : 0) | (index & 2 ? level << 8 : 0) | (index & 1 ? level : 0);
+    }
+    default:  // 3 bits red, 3 bits green, 2 bits blue
+        return (index >> 5) * 255 / 7 << 16 | (index >> 2 & 7) * 255 / 7 << 8 | (index & 3) * 255 / 3;
+    }
 }
 
-void putUint32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+std::uint32_t tableIndex(int bitsPerPixel, std::uint32_t pixel) {
+    switch (bitsPerPixel) {
+    case 1: return red(pixel) + green(pixel) + blue(pixel) >= 3 * 128 ? 1 : 0;
+    case 4:
+        return (red(pixel) + green(pixel) + blue(pixel) >= 3 * 160 ? 8 : 0) | (red(pixel) >= 64 ? 4 : 0) |
+               (green(pixel) >= 64 ? 2 : 0) | (blue(pixel) >= 64 ? 1 : 0);
+    default: return (red(pixel) >> 5) << 5 | (green(pixel) >> 5) << 2 | blue(pixel) >> 6;
+    }
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> encodeBmp(const BmpFixture& fixture) {
-    const std::size_t headers = 14 + fixture.infoHeaderBytes;
-    const std::size_t tableEnd = headers + 4 * fixture.colourTable.size();
-    const std::size_t pixelOffset = fixture.pixelOffset >= 0 ? static_cast<std::size_t>(fixture.pixelOffset) : tableEnd;
-    std::vector<std::uint8_t> bytes(std::max<std::size_t>(std::max<std::size_t>(tableEnd, pixelOffset), 54), 0);
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    putUint32(bytes, 10, static_cast<std::uint32_t>(pixelOffset));
-    putUint32(bytes, 14, fixture.infoHeaderBytes);
-    putUint32(bytes, 18, static_cast<std::uint32_t>(fixture.width));
-    putUint32(bytes, 22, static_cast<std::uint32_t>(fixture.height));
-    putUint16(bytes, 26, fixture.planes);
-    putUint16(bytes, 28, fixture.bitsPerPixel);
-    putUint32(bytes, 30, fixture.compression);
-    for (std::size_t i = 0; i < fixture.colourTable.size(); ++i) {
-        putUint32(bytes, headers + 4 * i, fixture.colourTable[i] & 0x00FFFFFF);
-    }
-    bytes.resize(pixelOffset);
-    for (const auto& row : fixture.fileRows) {
-        bytes.insert(bytes.end(), row.begin(), row.end());
-        bytes.resize(bytes.size() + (4 - row.size() % 4) % 4, 0);
-    }
-    putUint32(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
-    return bytes;
-}
-
-std::vector<std::uint8_t> encodeBmp32(int width, int height, const std::vector<std::uint32_t>& pixels) {
-    BmpFixture fixture;
-    fixture.width = width;
-    fixture.height = height;
-    fixture.bitsPerPixel = 32;
-    for (int y = height - 1; y >= 0; --y) {
-        std::vector<std::uint8_t> row;
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t pixel = pixels[static_cast<std::size_t>(y) * width + x];
-            for (int shift : {0, 8, 16, 24}) row.push_back(static_cast<std::uint8_t>(pixel >> shift));
+std::vector<std::uint8_t> encodeBmpPicture(int width, int height, const std::vector<std::uint32_t>& pixels,
+                                           int bitsPerPixel) {
+    BmpContents contents;
+    contents.width = width;
+    contents.height = height;
+    contents.bitsPerPixel = static_cast<std::uint16_t>(bitsPerPixel);
+    const bool indexed = bitsPerPixel <= 8;
+    if (indexed) {
+        for (std::uint32_t index = 0; index < 1U << bitsPerPixel; ++index) {
+            contents.colourTable.push_back(tableColour(bitsPerPixel, index));
         }
-        fixture.fileRows.push_back(row);
     }
-    return encodeBmp(fixture);
+    for (int y = height - 1; y >= 0; --y) {
+        const auto rowStart = pixels.begin() + static_cast<std::ptrdiff_t>(y) * width;
+        std::vector<std::uint32_t> values(rowStart, rowStart + width);
+        if (indexed) {
+            for (std::uint32_t& value : values) value = tableIndex(bitsPerPixel, value);
+        }
+        contents.fileRows.push_back(encodeBmpRow(values, bitsPerPixel));
+    }
+    return encodeBmp(contents);
 }
 
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file) throw std::runtime_error("cannot write " + path);
+    if (!writeFile(path, bytes)) throw std::runtime_error("cannot write " + path);
 }
 
 std::vector<std::uint8_t> readBytes(const std::string& path) {

@@ -1,29 +1,30 @@
-// tests/support/bmpFixture.h - small BMP files made byte by byte in tests,
-// with every header field under the test's control.
+// tests/support/bmpFixture.h - BMP files for tests and benchmarks, made with
+// the artwork tool's encoder (tools/bmpWriter.h): files with every header
+// field under the test's control (BmpContents and encodeBmp), pictures in
+// every pixel format the game reads, and bytes to and from disk.
+//
+// The colour tables of the indexed formats, and how a picture's pixel is
+// reduced to an index: at 1 bit black and white, by brightness; at 4 bits
+// red, green and blue each on (from 64) or off, all at half or full strength
+// (full from an average of 160); at 8 bits a cube of the top 3 bits of red,
+// 3 of green and 2 of blue. Rows go bottom-up.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct BmpFixture {
-    std::int32_t width = 1;
-    std::int32_t height = 1;  // > 0: rows bottom-up, < 0: top-down
-    std::uint16_t bitsPerPixel = 24;
-    std::uint16_t planes = 1;
-    std::uint32_t compression = 0;
-    std::uint32_t infoHeaderBytes = 40;
-    std::vector<std::uint32_t> colourTable;  // 0x00RRGGBB entries, written as blue, green, red, 0
-    // Pixel rows in file order, each without padding; encodeBmp pads each to
-    // a multiple of 4 bytes.
-    std::vector<std::vector<std::uint8_t>> fileRows;
-    std::int64_t pixelOffset = -1;  // -1: right after the headers and the colour table
-};
+#include "tools/bmpWriter.h"
 
-std::vector<std::uint8_t> encodeBmp(const BmpFixture& fixture);
+constexpr int bmpBitDepths[] = {1, 4, 8, 16, 24, 32};
 
-// A 32-bit BMP (fourth byte = alpha) of `pixels` 0xAARRGGBB, top row first.
-std::vector<std::uint8_t> encodeBmp32(int width, int height, const std::vector<std::uint32_t>& pixels);
+// A file of `pixels` (0xAARRGGBB, `width` x `height`, top row first) in
+// `bitsPerPixel` (one of bmpBitDepths), each pixel reduced to what the
+// format holds: an index as above at 1 to 8 bits, 5 bits a channel at 16;
+// 24 bits drop the alpha and 32 bits keep it as the fourth byte.
+std::vector<std::uint8_t> encodeBmpPicture(int width, int height, const std::vector<std::uint32_t>& pixels,
+                                           int bitsPerPixel);
 
+// Writes `bytes` to `path`; throws when that fails.
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> readBytes(const std::string& path);

@@ -3,29 +3,26 @@
 #include "support/gameFixture.h"
 
 #include "flow/mainLoop.h"
+#include "platform/mouse.h"
 #include "presentation/layout.h"
 #include "support/bmpFixture.h"
 
-namespace {
-
-void writeImage(const char* name, int width, int height, std::uint32_t colour) {
+void writeKnownImage(const char* name, int width, int height, std::uint32_t colour) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, colour);
     pixels[0] = magenta;
-    writeBytes(name, encodeBmp32(width, height, pixels));
+    writeBytes(name, encodeBmpPicture(width, height, pixels, 32));
 }
-
-}  // namespace
 
 void writeGameImages() {
     std::vector<std::uint32_t> background(static_cast<std::size_t>(screenWidthPixels) * screenHeightPixels,
                                           backgroundColour);
     background[5 * screenWidthPixels + 5] = magenta;
-    writeBytes("Spielfeld.bmp", encodeBmp32(screenWidthPixels, screenHeightPixels, background));
-    writeImage("rot.bmp", 80, 80, redTokenColour);
-    writeImage("gelb.bmp", 80, 80, yellowTokenColour);
-    writeImage("Pfeil.bmp", 90, 90, neutralArrowColour);
-    writeImage("Pfeilgelb.bmp", 90, 90, yellowArrowColour);
-    writeImage("Pfeilrot.bmp", 90, 90, redArrowColour);
+    writeBytes("Spielfeld.bmp", encodeBmpPicture(screenWidthPixels, screenHeightPixels, background, 32));
+    writeKnownImage("rot.bmp", 80, 80, redTokenColour);
+    writeKnownImage("gelb.bmp", 80, 80, yellowTokenColour);
+    writeKnownImage("Pfeil.bmp", 90, 90, neutralArrowColour);
+    writeKnownImage("Pfeilgelb.bmp", 90, 90, yellowArrowColour);
+    writeKnownImage("Pfeilrot.bmp", 90, 90, redArrowColour);
 }
 
 int runHeadlessGame() {
@@ -35,6 +32,21 @@ int runHeadlessGame() {
         runGame(1, arguments);
     } catch (const ProcessEnded& ended) {
         return ended.status;
+    }
+}
+
+void scriptClick(std::int64_t at, int column, ClickTiming timing) {
+    scriptPointerMove(at, columnStartPixel(column) + 10, 400);
+    scriptButton(at + timing.pressAfterMilliseconds, leftButton, true);
+    scriptButton(at + timing.pressAfterMilliseconds + timing.heldMilliseconds, leftButton, false);
+}
+
+void scriptRedWin(std::int64_t start, std::int64_t millisecondsPerMove, ClickTiming timing) {
+    const int columns[] = {0, 6, 1, 6, 2, 6, 3};
+    std::int64_t at = start;
+    for (const int column : columns) {
+        scriptClick(at, column, timing);
+        at += millisecondsPerMove;
     }
 }
 

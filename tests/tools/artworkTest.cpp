@@ -1,19 +1,14 @@
-// tests/tools/artworkTest.cpp - checks the build-time artwork: the BMP bytes
-// the game will read, and the pictures' transparency, edges and placement
-// on the board, which decide whether a frame looks right.
+// tests/tools/artworkTest.cpp - checks the build-time artwork: the pictures'
+// transparency, edges and placement on the board, which decide whether a
+// frame looks right.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <vector>
 
 #include "platform/image.h"
-#include "support/scratchDirectory.h"
 #include "tools/artwork.h"
-#include "tools/bmpWriter.h"
 
 namespace {
 
@@ -79,43 +74,6 @@ void expectEdgesBlendTowardEdgeColour(const std::vector<std::uint32_t>& overBlac
     EXPECT_GE(boundaryEdgeShare / boundaryPixels, 64) << "outline pixels barely show the edge colour";
 }
 
-TEST(BmpWriter, encodesHeadersAndPaddedRowsBottomUp) {
-    // Top row: two colours (alpha dropped) and magenta; bottom row: blue, green, red.
-    const std::vector<std::uint32_t> pixels = {0x00112233, 0xFF445566, 0x00FF00FF,
-                                               0x000000FF, 0x0000FF00, 0x00FF0000};
-    const std::vector<std::uint8_t> expected = {
-        'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,   // file header
-        40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0,               // size, width, height
-        1, 0, 24, 0, 0, 0, 0, 0, 24, 0, 0, 0,              // planes, bits, compression, image bytes
-        0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 2835 px/m, palette
-        0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0, 0, 0,  // bottom row
-        0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0xFF, 0x00, 0xFF, 0, 0, 0,  // top row
-    };
-    EXPECT_EQ(encodeBmp24(3, 2, pixels), expected);
-}
-
-TEST(BmpWriter, refusesSizesThatDoNotMatchThePixels) {
-    EXPECT_TRUE(encodeBmp24(0, 1, {}).empty());
-    EXPECT_TRUE(encodeBmp24(2, 2, {1, 2, 3}).empty());
-    EXPECT_TRUE(encodeBmp24(-1, -1, {1}).empty());
-}
-
-// In a folder of its own, which is removed after: a fixed name in the shared
-// temporary folder may belong to another user or another run.
-class BmpWriterFile : public ScratchDirectoryTest {};
-
-TEST_F(BmpWriterFile, writesBytesAndReportsFailure) {
-    const std::string path = "bmpWriterTest.bin";
-    const std::vector<std::uint8_t> bytes = {'B', 'M', 0, 255, 7};
-    ASSERT_TRUE(writeFile(path, bytes));
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<std::uint8_t> readBack((std::istreambuf_iterator<char>(file)),
-                                             std::istreambuf_iterator<char>());
-    EXPECT_EQ(readBack, bytes);
-
-    EXPECT_FALSE(writeFile("no such folder/file.bmp", bytes));
-}
-
 struct TokenCase {
     const char* name;
     TokenColour colour;
@@ -123,8 +81,8 @@ struct TokenCase {
 };
 
 const TokenCase tokenCases[] = {
-    {"red game token", TokenColour::red, tokenPixels},
-    {"yellow game token", TokenColour::yellow, tokenPixels},
+    {"red game token", TokenColour::red, centredTokenPixels},
+    {"yellow game token", TokenColour::yellow, centredTokenPixels},
     {"red small icon", TokenColour::red, 16},
     {"yellow large icon", TokenColour::yellow, 256},
 };
@@ -167,29 +125,30 @@ TEST(Token, edgeBlendsTowardTheColourBeneath) {
 
 TEST(Arrow, playerArrowsCoverTheNeutralArrowAndStandOut) {
     const std::vector<bool> neutral = seenMask(drawArrow(ArrowKind::neutral, stripColour));
-    ASSERT_GT(std::count(neutral.begin(), neutral.end(), true), arrowWidthPixels * 10);
+    ASSERT_GT(std::count(neutral.begin(), neutral.end(), true), centredArrowWidthPixels * 10);
 
     // The arrow points at the middle of its column.
-    int leftmost = arrowWidthPixels;
+    int leftmost = centredArrowWidthPixels;
     int rightmost = -1;
     for (int y = 0; y < arrowHeightPixels; ++y) {
-        for (int x = 0; x < arrowWidthPixels; ++x) {
-            if (neutral[static_cast<std::size_t>(y * arrowWidthPixels + x)]) {
+        for (int x = 0; x < centredArrowWidthPixels; ++x) {
+            if (neutral[static_cast<std::size_t>(y * centredArrowWidthPixels + x)]) {
                 leftmost = std::min(leftmost, x);
                 rightmost = std::max(rightmost, x);
             }
         }
     }
-    EXPECT_EQ(leftmost + rightmost, arrowWidthPixels - 1);
+    EXPECT_EQ(leftmost + rightmost, centredArrowWidthPixels - 1);
 
     struct ArrowCase {
         const char* name;
         ArrowKind kind;
     };
     // A pixel in the shaft, well inside the outline.
-    constexpr int shaftX = arrowWidthPixels / 2;
+    constexpr int shaftX = centredArrowWidthPixels / 2;
     constexpr int shaftY = arrowHeightPixels / 3;
-    const std::uint32_t neutralShaft = pixelAt(drawArrow(ArrowKind::neutral, stripColour), arrowWidthPixels, shaftX, shaftY);
+    const std::uint32_t neutralShaft =
+        pixelAt(drawArrow(ArrowKind::neutral, stripColour), centredArrowWidthPixels, shaftX, shaftY);
     EXPECT_LE(std::max({redOf(neutralShaft), greenOf(neutralShaft), blueOf(neutralShaft)}) -
                   std::min({redOf(neutralShaft), greenOf(neutralShaft), blueOf(neutralShaft)}),
               30)
@@ -201,7 +160,7 @@ TEST(Arrow, playerArrowsCoverTheNeutralArrowAndStandOut) {
         for (std::size_t i = 0; i < shape.size(); ++i) {
             ASSERT_TRUE(shape[i] || !neutral[i]) << "neutral arrow shows beside the player's at " << i;
         }
-        const std::uint32_t shaft = pixelAt(arrow, arrowWidthPixels, shaftX, shaftY);
+        const std::uint32_t shaft = pixelAt(arrow, centredArrowWidthPixels, shaftX, shaftY);
         EXPECT_GT(redOf(shaft), redOf(neutralShaft) + 60);
         if (test.kind == ArrowKind::red) {
             EXPECT_GT(redOf(shaft), greenOf(shaft) + 100);
@@ -216,7 +175,7 @@ TEST(Arrow, edgeBlendsTowardTheColourBeneathAndNeverTurnsTransparent) {
     for (ArrowKind kind : {ArrowKind::neutral, ArrowKind::red, ArrowKind::yellow}) {
         SCOPED_TRACE(static_cast<int>(kind));
         const std::vector<std::uint32_t> overBlack = drawArrow(kind, black);
-        expectEdgesBlendTowardEdgeColour(overBlack, drawArrow(kind, white), arrowWidthPixels);
+        expectEdgesBlendTowardEdgeColour(overBlack, drawArrow(kind, white), centredArrowWidthPixels);
         EXPECT_EQ(seenMask(drawArrow(kind, transparentColour)), seenMask(overBlack));
     }
 }
@@ -228,18 +187,18 @@ TEST(Board, holesSitUnderTheTokensAndArrowsLieOnTheStrip) {
 
     // Token pixels that show some of the colour beneath are its edge; each
     // must lie on exactly the hole rim colour the token was blended toward.
-    const std::vector<std::uint32_t> overBlack = drawToken(tokenPixels, TokenColour::red, black);
-    const std::vector<std::uint32_t> overWhite = drawToken(tokenPixels, TokenColour::red, white);
+    const std::vector<std::uint32_t> overBlack = drawToken(centredTokenPixels, TokenColour::red, black);
+    const std::vector<std::uint32_t> overWhite = drawToken(centredTokenPixels, TokenColour::red, white);
     for (int column = 0; column < boardColumns; ++column) {
         for (int row = 0; row < boardRows; ++row) {
             SCOPED_TRACE(testing::Message() << "column " << column << ", row " << row);
-            const int centreX = tokenLeftPixel(column) + tokenPixels / 2;
-            const int centreY = tokenTopPixel(row) + tokenPixels / 2;
+            const int centreX = tokenLeftPixel(column) + centredTokenPixels / 2;
+            const int centreY = tokenTopPixel(row) + centredTokenPixels / 2;
             EXPECT_EQ(boardAt(centreX, centreY), holeCentreColour);
-            for (int y = 0; y < tokenPixels; ++y) {
-                for (int x = 0; x < tokenPixels; ++x) {
-                    const std::uint32_t pixel = pixelAt(overBlack, tokenPixels, x, y);
-                    if (!isTransparent(pixel) && pixel != pixelAt(overWhite, tokenPixels, x, y)) {
+            for (int y = 0; y < centredTokenPixels; ++y) {
+                for (int x = 0; x < centredTokenPixels; ++x) {
+                    const std::uint32_t pixel = pixelAt(overBlack, centredTokenPixels, x, y);
+                    if (!isTransparent(pixel) && pixel != pixelAt(overWhite, centredTokenPixels, x, y)) {
                         ASSERT_EQ(boardAt(tokenLeftPixel(column) + x, tokenTopPixel(row) + y), holeRimColour)
                             << "token edge pixel " << x << "," << y;
                     }
@@ -259,8 +218,8 @@ TEST(Board, holesSitUnderTheTokensAndArrowsLieOnTheStrip) {
     const std::vector<bool> arrow = seenMask(drawArrow(ArrowKind::neutral, stripColour));
     for (int column = 0; column < boardColumns; ++column) {
         for (int y = 0; y < arrowHeightPixels; ++y) {
-            for (int x = 0; x < arrowWidthPixels; ++x) {
-                if (arrow[static_cast<std::size_t>(y * arrowWidthPixels + x)]) {
+            for (int x = 0; x < centredArrowWidthPixels; ++x) {
+                if (arrow[static_cast<std::size_t>(y * centredArrowWidthPixels + x)]) {
                     ASSERT_EQ(boardAt(arrowLeftPixel(column) + x, arrowTopPixel + y), stripColour)
                         << "column " << column << " at " << x << "," << y;
                 }
