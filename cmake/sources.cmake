@@ -29,8 +29,9 @@ set(platformHeadlessSources
 set(platformHeadlessLinkOptions
   -Wl,--wrap=_Z14openForReadingPKc -Wl,--wrap=_Z12destroyImageP9ImageData)
 
-# The game's own layers, linked with whichever backend the program needs.
-set(gameLogicSources
+# The game's own layers, rules, presentation and flow, without the entry
+# point (flow/main.cpp): linked with whichever backend the program needs.
+set(gameLayersSources
   rules/board.cpp
   rules/gameState.cpp
   rules/wins.cpp

@@ -2,6 +2,12 @@
 # Builds the game with Debian's hardening flags (fortify, stack protector,
 # relro and bindnow, as dpkg-buildflags gives them) in a build folder of its
 # own, and makes the Debian package there. Further arguments go to cmake.
+#
+# The package is the same, byte for byte, wherever the source and the build
+# folder lie and whenever it is built: the source folder and the build folder
+# are both mapped to "." in what the compiler writes (the game's build ID
+# hashes its debugging data, which names them), and every time in the
+# archives is the changelog's date (SOURCE_DATE_EPOCH, unless already set).
 # Usage: packaging/makeDebianPackage.sh BUILD_DIR [CMAKE_OPTION...]
 set -eu
 build=$(realpath -m -- "$1")
@@ -9,8 +15,12 @@ shift
 # From the source folder, so the flags map its paths to "." in the debugging data.
 cd -- "$(dirname -- "$0")/.."
 flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+# The build folder's map comes last, so it wins for a build folder inside the source.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIERERREIHE_TESTS=OFF \
-  -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" "$@"
+  -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS) -ffile-prefix-map=$build=." \
+  -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" "$@"
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$build/packaging/changelog" -S Timestamp)}
+export SOURCE_DATE_EPOCH
 cmake --build "$build" -j"$(nproc)"
 cd -- "$build"
 rm -f ./*.deb  # the folder holds the package made now, and no other

@@ -7,7 +7,7 @@ set -euo pipefail
 
 playPackages=(
   # building and running the game
-  cmake g++ make pkg-config libsdl2-dev
+  cmake g++ make libsdl2-dev
 )
 testPackages=(
   # the unit tests, benchmarks, the fuzzer, sanitizers and the clang build

@@ -1,5 +1,6 @@
 // tools/makeArtwork.cpp - the build-time tool that draws the game's six
-// pictures and saves them as 24-bit BMP files.
+// pictures and saves them as 24-bit BMP files, under the names the game
+// loads them by (presentation/gameAssets.h).
 // Usage: makeArtwork OUTPUT_DIR (created when missing). Exits with status 1
 // and a message on standard error when a file cannot be written.
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "presentation/gameAssets.h"
 #include "tools/artwork.h"
 #include "tools/bmpWriter.h"
 
@@ -44,16 +46,16 @@ int main(int argumentCount, char** arguments) {
 
     // Tokens lie on the rim of a hole, arrows on the strip.
     const bool saved =
-        savePicture(directory, "Spielfeld.bmp", screenWidthPixels, screenHeightPixels, drawBackground()) &&
-        savePicture(directory, "rot.bmp", centredTokenPixels, centredTokenPixels,
+        savePicture(directory, backgroundFileName, screenWidthPixels, screenHeightPixels, drawBackground()) &&
+        savePicture(directory, redTokenFileName, centredTokenPixels, centredTokenPixels,
                     drawToken(centredTokenPixels, TokenColour::red, holeRimColour)) &&
-        savePicture(directory, "gelb.bmp", centredTokenPixels, centredTokenPixels,
+        savePicture(directory, yellowTokenFileName, centredTokenPixels, centredTokenPixels,
                     drawToken(centredTokenPixels, TokenColour::yellow, holeRimColour)) &&
-        savePicture(directory, "Pfeil.bmp", centredArrowWidthPixels, arrowHeightPixels,
+        savePicture(directory, neutralArrowFileName, centredArrowWidthPixels, arrowHeightPixels,
                     drawArrow(ArrowKind::neutral, stripColour)) &&
-        savePicture(directory, "Pfeilgelb.bmp", centredArrowWidthPixels, arrowHeightPixels,
+        savePicture(directory, yellowArrowFileName, centredArrowWidthPixels, arrowHeightPixels,
                     drawArrow(ArrowKind::yellow, stripColour)) &&
-        savePicture(directory, "Pfeilrot.bmp", centredArrowWidthPixels, arrowHeightPixels,
+        savePicture(directory, redArrowFileName, centredArrowWidthPixels, arrowHeightPixels,
                     drawArrow(ArrowKind::red, stripColour));
     return saved ? 0 : 1;
 }

@@ -5,11 +5,12 @@ display, showing the board drawn from its installed images, and ending with
 status 0 when its window is asked to close.
 
 Usage:
-  installedGameTest.py prefix CMAKE BUILD_DIR APP_ID LAUNCHER_DIR CLOSE_TOOL
+  installedGameTest.py prefix CMAKE BUILD_DIR APP_ID LAUNCHER_DIR CLOSE_TOOL IMAGE_FILE...
       installs the build into a temporary prefix with `cmake --install`
-  installedGameTest.py package DEB_DIR APP_ID LAUNCHER_DIR CLOSE_TOOL
+  installedGameTest.py package DEB_DIR APP_ID LAUNCHER_DIR CLOSE_TOOL IMAGE_FILE...
       unpacks the one .deb in DEB_DIR with dpkg-deb -x and checks its fields
       and its software-centre data as a whole
+IMAGE_FILE...: the game's six image files.
 """
 
 import glob
@@ -25,7 +26,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import windowHarness as harness  # noqa: E402
 from PIL import Image  # noqa: E402
 
-imageNames = ["Spielfeld.bmp", "rot.bmp", "gelb.bmp", "Pfeil.bmp", "Pfeilgelb.bmp", "Pfeilrot.bmp"]
+imageNames = []  # the game's six image files, from the command line
 iconSizes = [16, 22, 24, 32, 48, 64, 128, 256]
 boardColumns = 7
 arrowLeft, arrowShaftX, arrowShaftY = 55, 45, 30  # column c's arrow at x 55 + 100c
@@ -211,10 +212,11 @@ def checkPackage(packageDirectory, appId, launcherDirectory, closeTool):
 
 
 def main(arguments):
-    if len(arguments) == 6 and arguments[0] == "prefix":
-        checkPrefixInstall(*arguments[1:])
-    elif len(arguments) == 5 and arguments[0] == "package":
-        checkPackage(*arguments[1:])
+    imageNames[:] = arguments[-6:]
+    if len(arguments) == 12 and arguments[0] == "prefix":
+        checkPrefixInstall(*arguments[1:6])
+    elif len(arguments) == 11 and arguments[0] == "package":
+        checkPackage(*arguments[1:5])
     else:
         print(__doc__, file=sys.stderr)
         return 2

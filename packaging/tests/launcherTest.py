@@ -6,7 +6,8 @@ own image kept and used, a failed start's log line there and on standard
 error, and TERM, INT and HUP passed to the game. The game runs on SDL's dummy
 video driver, so no display is needed.
 
-Usage: launcherTest.py CMAKE BUILD_DIR LAUNCHER_DIR
+Usage: launcherTest.py CMAKE BUILD_DIR LAUNCHER_DIR IMAGE_FILE...
+(IMAGE_FILE...: the game's six image files)
 """
 
 import os
@@ -18,7 +19,7 @@ import sys
 import tempfile
 import time
 
-imageNames = ["Spielfeld.bmp", "rot.bmp", "gelb.bmp", "Pfeil.bmp", "Pfeilgelb.bmp", "Pfeilrot.bmp"]
+imageNames = []  # the game's six image files, from the command line
 logLine = re.compile(r"^\d\d-\d\d-\d{4} \d\d:\d\d:\d\d (.*)$")
 handledByGame = (1 << (signal.SIGTERM - 1)) | (1 << (signal.SIGINT - 1))
 
@@ -177,11 +178,12 @@ def main(cmake, buildDirectory, launcherDirectory):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 10:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
+    imageNames[:] = sys.argv[4:]
     try:
-        sys.exit(main(*sys.argv[1:]))
+        sys.exit(main(*sys.argv[1:4]))
     except AssertionError as failure:
         print("FAIL:", failure)
         sys.exit(1)

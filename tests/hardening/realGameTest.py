@@ -5,7 +5,8 @@ with the sanitizers, without a sanitizer or leak report.
 
 Usage:
     /usr/bin/python3 realGameTest.py --game build/viererreihe --images build \\
-        --close-tool build/tests/window/sendCloseRequest --part scriptedGame|hostileImages
+        --close-tool build/tests/window/sendCloseRequest --part scriptedGame|hostileImages \\
+        --image-files Spielfeld.bmp rot.bmp gelb.bmp Pfeil.bmp Pfeilgelb.bmp Pfeilrot.bmp
 """
 
 import argparse
@@ -21,7 +22,6 @@ from PIL import Image
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "window"))
 import windowHarness as harness  # noqa: E402
 
-imageFiles = ["Spielfeld.bmp", "rot.bmp", "gelb.bmp", "Pfeil.bmp", "Pfeilgelb.bmp", "Pfeilrot.bmp"]
 sanitizerReport = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: \w+Sanitizer")
 logLine = re.compile(r"\d\d-\d\d-\d{4} \d\d:\d\d:\d\d (\S+)( ist .*)\n")
 suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "systemLibraryLeaks.supp")
@@ -50,7 +50,7 @@ def newDirectory(settings, replaced=None, content=None):
     """A working directory with the six good images, `replaced` holding
     `content` (bytes, or None for a pipe) instead."""
     directory = tempfile.mkdtemp(prefix="viererreihe-hardening-")
-    for fileName in imageFiles:
+    for fileName in settings.imageFiles:
         if fileName == replaced:
             path = os.path.join(directory, fileName)
             if content is None:
@@ -181,7 +181,7 @@ def startWithHostileFile(settings, display, fileName, name, content, message):
 
 
 def startWithHostileFiles(settings, display):
-    for fileName in imageFiles:
+    for fileName in settings.imageFiles:
         with open(os.path.join(settings.images, fileName), "rb") as file:
             good = file.read()
         for name, content, message in hostileFiles(good):
@@ -195,6 +195,8 @@ def main(arguments):
     parser.add_argument("--images", required=True)
     parser.add_argument("--close-tool", dest="closeTool", required=True)
     parser.add_argument("--part", choices=["scriptedGame", "hostileImages"], required=True)
+    parser.add_argument("--image-files", dest="imageFiles", nargs=6, metavar="FILE", required=True,
+                        help="the game's six image files, in the folder --images names")
     settings = parser.parse_args(arguments)
     settings.game = os.path.abspath(settings.game)
     with harness.virtualDisplay() as display:

@@ -3,10 +3,16 @@
 # line in Protokoll.txt; a good start that leaves no log; and a start
 # without any display. Runs on SDL's
 # dummy video driver, chosen explicitly, so no display is needed.
-# Usage: badStartTest.sh GAME_EXECUTABLE IMAGE_DIRECTORY
+# Usage: badStartTest.sh GAME_EXECUTABLE IMAGE_DIRECTORY IMAGE_FILE...
+# (the game's six image files, in IMAGE_DIRECTORY)
 set -uo pipefail
 
 images=$(realpath "$2")
+imageFiles=("${@:3}")
+if [ ${#imageFiles[@]} -ne 6 ]; then
+  echo "usage: $0 GAME_EXECUTABLE IMAGE_DIRECTORY IMAGE_FILE... (six)" >&2
+  exit 2
+fi
 failures=0
 # Root may read and write anything, so the cases about permissions run as
 # nobody when root runs the tests, and as the user running them otherwise.
@@ -28,7 +34,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 newDirectory() {
   local directory="$scratch/$1"
   mkdir -p "$directory"
-  cp "$images"/{Spielfeld,rot,gelb,Pfeil,Pfeilgelb,Pfeilrot}.bmp "$directory"
+  local file
+  for file in "${imageFiles[@]}"; do cp "$images/$file" "$directory"; done
   echo "$directory"
 }
 
@@ -52,10 +59,10 @@ expectStart() {  # name directory expected-status expected-log [user]
 }
 
 # Each file missing in turn: only that one is named.
-for file in Spielfeld rot gelb Pfeil Pfeilgelb Pfeilrot; do
+for file in "${imageFiles[@]}"; do
   directory=$(newDirectory "missing-$file")
-  rm "$directory/$file.bmp"
-  expectStart "missing $file.bmp" "$directory" 255 "07-21-2024 18:04:09 $file.bmp ist nicht vorhanden!"
+  rm "$directory/$file"
+  expectStart "missing $file" "$directory" 255 "07-21-2024 18:04:09 $file ist nicht vorhanden!"
 done
 
 directory=$(newDirectory not-a-bitmap)
