@@ -18,7 +18,9 @@ void backendOpenWindow(int width, int height);
 
 // Hands the finished picture to the window. `pixels` is the whole page,
 // `width` pixels to a line; only lines `firstLine`..`lastLine` may differ from
-// the picture handed before (none when firstLine > lastLine).
+// the picture handed before (none when firstLine > lastLine). The page holds
+// that picture whenever the backend is called, until the next picture is
+// handed: a backend may read it again to fill a window the desktop resized.
 void backendPresentPicture(const std::uint32_t* pixels, int width, int firstLine, int lastLine);
 
 // Notes into the input state every input event that has arrived, and
