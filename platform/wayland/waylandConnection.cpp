@@ -92,7 +92,8 @@ void takeSignals() {
                      " (Fehler %u an %s, WAYLAND_DISPLAY=%s)\n",
                      code, interface != nullptr ? interface->name : "unbekannt", name.c_str());
     } else {
-        std::fprintf(stderr, "Viererreihe: Die Verbindung zum Wayland-Compositor ist abgebrochen (WAYLAND_DISPLAY=%s)\n",
+        std::fprintf(stderr,
+                     "Viererreihe: Die Verbindung zum Wayland-Compositor ist abgebrochen (WAYLAND_DISPLAY=%s)\n",
                      name.c_str());
     }
     std::exit(lostConnectionStatus);
@@ -107,8 +108,12 @@ bool connectToCompositor() {
     connection.registry = wl_display_get_registry(connection.display);
     wl_registry_add_listener(connection.registry, &registryListener, nullptr);
     roundtripWayland();
-    if (connection.compositor == nullptr) failToOpenWaylandWindow("der Compositor bietet keine Flächen an (wl_compositor 4)");
-    if (connection.shm == nullptr) failToOpenWaylandWindow("der Compositor bietet keinen gemeinsamen Speicher an (wl_shm)");
+    if (connection.compositor == nullptr) {
+        failToOpenWaylandWindow("der Compositor bietet keine Flächen an (wl_compositor 4)");
+    }
+    if (connection.shm == nullptr) {
+        failToOpenWaylandWindow("der Compositor bietet keinen gemeinsamen Speicher an (wl_shm)");
+    }
     // The seat's pointer and keyboard, bound in the first round, tell what
     // they are (the keymap, too) in the second.
     roundtripWayland();
