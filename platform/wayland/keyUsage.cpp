@@ -69,8 +69,11 @@ constexpr CodeAndUsage knownKeys[] = {
     {122, 0x90}, {123, 0x91}, {124, 0x89},  // Hangul, Hanja, Yen
     {125, 0xE3}, {126, 0xE7},  // left and right Super
     {127, 0x65},  // Menu (the application key)
-    {128, 0x78}, {129, 0x79}, {131, 0x7A}, {133, 0x7C}, {135, 0x7D}, {136, 0x7E}, {137, 0x7B},
-    {138, 0x75}, {139, 0x76},  // Stop Again Undo Copy Paste Find Cut Help Menu
+    {129, 0x79}, {131, 0x7A}, {133, 0x7C}, {135, 0x7D}, {136, 0x7E}, {137, 0x7B}, {138, 0x75},
+    {139, 0x76},  // Again Undo Copy Paste Find Cut Help Menu
+    // keys the X11 window names by the symbol X gives them: Stop (X's
+    // Cancel) is Cancel, the Tools key is F13, the second Print key Print
+    {128, 0x9B}, {171, 0x68}, {210, 0x46},
     {179, 0xB6}, {180, 0xB7},  // keypad ( )
     {183, 0x68}, {184, 0x69}, {185, 0x6A}, {186, 0x6B}, {187, 0x6C}, {188, 0x6D}, {189, 0x6E}, {190, 0x6F},
     {191, 0x70}, {192, 0x71}, {193, 0x72}, {194, 0x73},  // F13..F24

@@ -89,6 +89,8 @@ TEST(KeyStringsTest, EachPressGivesTheKeyStringOfTheRule) {
         {"Enter", "us", "", {}, false, keyEnter, other(0x28)},
         {"Escape", "us", "", {}, false, keyEscape, other(0x29)},
         {"F1", "us", "", {}, false, keyF1, other(0x3A)},
+        {"Print", "us", "", {}, false, 99, other(0x46)},
+        {"Stop is Cancel, as on X11", "us", "", {}, false, 128, other(0x9B)},
         {"Shift+F1", "us", "", {keyLeftShift}, false, keyF1, other(0x3A)},
         {"KP_1 with Num Lock", "us", "", {}, true, keyKeypad1, "1"},
         {"KP_1 without Num Lock", "us", "", {}, false, keyKeypad1, other(0x59)},
