@@ -17,7 +17,20 @@ set(platformDesktopSources
   platform/desktop/desktopBackend.cpp
   platform/desktop/desktopClock.cpp
   platform/sdl/sdlEvents.cpp
-  platform/sdl/sdlWindow.cpp)
+  platform/sdl/sdlWindow.cpp
+  platform/wayland/waylandArrivedInput.cpp
+  platform/wayland/waylandBuffers.cpp
+  platform/wayland/waylandConnection.cpp
+  platform/wayland/waylandEvents.cpp
+  platform/wayland/waylandKeyboard.cpp
+  platform/wayland/waylandPointer.cpp
+  platform/wayland/waylandSeat.cpp
+  platform/wayland/waylandWindow.cpp)
+# The Wayland window's key strings, a library of their own: the unit tests
+# drive them with keymaps compiled by name, without a compositor.
+set(waylandKeySources
+  platform/wayland/keyStrings.cpp
+  platform/wayland/keyUsage.cpp)
 set(platformHeadlessSources
   platform/headless/headlessClock.cpp
   platform/headless/headlessEvents.cpp

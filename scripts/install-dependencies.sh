@@ -6,17 +6,21 @@
 set -euo pipefail
 
 playPackages=(
-  # building and running the game
-  cmake g++ make libsdl2-dev
+  # building and running the game: SDL for X11, the libraries of its own
+  # Wayland window, and libdecor's plugin that draws the title bar
+  cmake g++ make pkgconf libsdl2-dev
+  libwayland-dev libdecor-0-dev libxkbcommon-dev libdecor-0-plugin-1-cairo
 )
 testPackages=(
   # the unit tests, benchmarks, the fuzzer, sanitizers and the clang build
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev llvm
   # the real window: a virtual display, input, screenshots, an X client library
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev
-  # the real window on Wayland (a compositor in the virtual display, the title
-  # bar's plugin, software OpenGL) and on a small screen (a window manager)
-  weston libdecor-0-plugin-1-cairo libegl1 libgl1 libgl1-mesa-dri openbox
+  # the real window on Wayland (two compositors in the virtual display, a
+  # second client of weston's, the keyboard layouts the key tests compile;
+  # util-linux below runs sway as another user) and on a small screen (a
+  # window manager)
+  weston sway xkb-data openbox
   # an independent BMP decoder and small helpers for the test scripts
   python3 python3-pil util-linux faketime
   # the desktop install and the Debian package, and their validators
@@ -34,6 +38,8 @@ if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>
 This system has no apt-get, so nothing was installed. Install these with
 your system's package manager:
   - SDL2 with its development headers
+  - libwayland (client and cursor), libdecor 0.1 with its cairo plugin and
+    xkbcommon, with their development headers
   - CMake 3.25 or newer
   - a C++20 compiler (GCC 12 and clang 14 are known to work)
 Then build and start the game with

@@ -195,10 +195,15 @@ def checkPackage(packageDirectory, appId, launcherDirectory, closeTool):
     assert fields["Package"] == "viererreihe", fields
     assert fields["Section"] == "games", fields
     assert fields["Maintainer"] and fields["Description"], fields
-    # Computed from the libraries the game links, so SDL and the C library are there.
+    # Computed from the libraries the game links, so SDL, the Wayland window's
+    # libraries and the C library are there; libdecor's plugin, loaded at run
+    # time, is named by hand. No OpenGL: neither window uses it.
     dependencies = [part.split()[0] for part in fields["Depends"].split(",")]
-    for needed in ("libsdl2-2.0-0", "libc6"):
+    for needed in ("libsdl2-2.0-0", "libwayland-client0", "libwayland-cursor0", "libdecor-0-0", "libxkbcommon0",
+                   "libdecor-0-plugin-1-cairo", "libc6"):
         assert needed in dependencies, "Depends lacks %s: %s" % (needed, fields["Depends"])
+    for unwanted in ("libegl1", "libgl1", "libgl1-mesa-dri"):
+        assert unwanted not in fields["Depends"], "Depends names %s: %s" % (unwanted, fields["Depends"])
 
     with tempfile.TemporaryDirectory() as root:
         run(["dpkg-deb", "-x", package, root])

@@ -2,7 +2,8 @@
 //
 // The page is software: the lines of a picture that changed go into the
 // window's surface, which keeps what the window shows, and from there to the
-// window (on X11 straight, on Wayland through SDL's renderer).
+// window. SDL opens X11 windows only (Wayland has a window of the game's own,
+// platform/wayland), unless SDL_VIDEODRIVER asks for another driver.
 
 #include "platform/sdl/sdlBackend.h"
 
@@ -14,14 +15,12 @@
 #include <cstring>
 #include <string>
 
+#include "platform/desktopEntry.h"
+
 
 namespace {
 
 constexpr int noWindowStatus = 1;
-
-// The id of the game's desktop entry (packaging/): as the window's class,
-// docks and task bars find the entry's icon for the window.
-constexpr const char* desktopEntryId = "org.example.viererreihe";
 
 // How long a window that is off the screen waits for the sizes of its frame.
 constexpr int frameWaitMilliseconds = 250;
@@ -137,14 +136,16 @@ std::uint32_t* surfaceRow(SDL_Surface* surface, int line) {
 }  // namespace
 
 void sdlOpenWindow(int width, int height, const char* title) {
+    // SDL_VIDEODRIVER, when set, still wins over this hint.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // X11's WM_CLASS and, read by SDL's Wayland driver too, Wayland's app_id.
+    // X11's WM_CLASS.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", desktopEntryId, 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) failToOpen(SDL_GetError());
     if (isInvisibleFallback()) failToOpen("keine Anzeige antwortet");
-    // X11 takes the page into the window as it is; Wayland has no such
-    // window surface, so there SDL shows it through a renderer.
+    // X11 takes the page into the window as it is; other drivers may show
+    // it through a renderer.
     const bool onX11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
     if (onX11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     sdl.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,

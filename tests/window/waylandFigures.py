@@ -48,10 +48,9 @@ def main():
                 print("x11      VmHWM %6.1f MB  threads %2d  %s" % (hwm / 1024, threads,
                                                                  libraries(game.process.pid, watched)))
         display = harness.startXvfb("1024x884x24")
-        desktop = waylandSuite.startWeston(display)
+        compositor = waylandSuite.startWeston(display)
         try:
-            game = waylandSuite.startGameOnWayland(desktop, directory)
-            game.desktop = desktop
+            game = waylandSuite.startGameOn(compositor, directory)
             try:
                 harness.movePointerOnScreen(display, 500, 400)
                 time.sleep(arguments.seconds)
@@ -61,7 +60,7 @@ def main():
             finally:
                 harness.stopGame(game)
         finally:
-            waylandSuite.stopWeston(desktop)
+            waylandSuite.stopCompositor(compositor)
             harness.stopXvfb(display)
     finally:
         shutil.rmtree(directory, True)

@@ -1,19 +1,30 @@
-"""Plays the real game on a Wayland desktop: a weston compositor that shows
-its output in a window on the test's own Xvfb. xdotool's input into that
-window reaches weston's seat and so the game; pictures are read back from
-it and cut to the game's window, wherever weston put it.
+"""Plays the real game in its own Wayland window, on two compositors that
+show their output in a window on the test's own Xvfb: weston (its X11
+backend) and sway (wlroots' X11 backend, its pixman renderer). xdotool's
+input into that window reaches the compositor's seat and so the game;
+pictures are read back from it and cut to the game's window, wherever the
+compositor put it. Besides: weston without any seat (its headless backend),
+and a compositor killed under the running game.
 
 Usage:
-    /usr/bin/python3 waylandSuite.py --game build/viererreihe --images build
+    /usr/bin/python3 waylandSuite.py --game build/viererreihe --images build \\
+        --font platform/font8x8.cpp [--group NAME ...]
 
-Needs weston (with its X11 backend), libdecor's cairo plugin and what
-windowHarness.py needs.
+Both compositors and the game get an empty XCURSOR_PATH: libwayland-cursor
+(and wlroots) then draw their built-in arrow, whose size the suite knows,
+whatever cursor theme the machine has. sway refuses to run as root; the
+suite then runs it as the user `nobody`, with a runtime folder of its own.
+
+Needs weston, sway, weston-simple-shm, libdecor's cairo plugin, setpriv and
+what windowHarness.py needs.
 """
 
 import argparse
 import contextlib
 import dataclasses
+import json
 import os
+import pwd
 import shutil
 import signal
 import subprocess
@@ -22,23 +33,33 @@ import tempfile
 import time
 import unittest
 
+from PIL import Image, ImageChops
+
 import expectedFrames as frames
 import windowHarness as harness
 
 settings = argparse.Namespace()
 outputSize = (1000, 860)  # weston's output: the window and its title bar fit, beside the panel
-closeButtonFromTopRight = (14, 12)
-pointerSize = 32  # the most weston's pointer covers right and down from its tip
-outsideTheGame = (500, 16)  # a pixel of weston's output on its panel, where no window goes  # the close button in libdecor's title bar, from the window's top-right corner
+swayOutputSize = (1024, 768)  # what wlroots' X11 backend opens
+closeButtonFromTopRight = (14, 12)  # the close button in libdecor's title bar, from the window's top-right corner
+outsideTheGame = (500, 16)  # a pixel of weston's output on its panel, where no window goes
+# What the built-in arrow of libwayland-cursor covers around its tip, in
+# pixels left, up, right and down (measured: 1, 1, 9 and 15), drawn by
+# weston from the game's cursor surface; wlroots' X11 backend shows it as the
+# X server's cursor, which is not in the pictures read back.
+pointerReach = (2, 2, 12, 18)
+appId = "org.example.viererreihe"
+settleSeconds = 0.5
 
 
 @dataclasses.dataclass
-class WaylandDesktop:
-    display: harness.VirtualDisplay  # the Xvfb that shows weston's output
+class Compositor:
+    display: harness.VirtualDisplay  # the Xvfb that shows its output
     process: subprocess.Popen
     runtimeDirectory: str
-    socket: str
-    window: int  # weston's X window
+    socket: str  # WAYLAND_DISPLAY for the game: a name in runtimeDirectory
+    window: int = 0  # the compositor's X window, 0 for a headless one
+    ipcSocket: str = ""  # sway's, for swaymsg
 
 
 def _ownSessionDyingWithParent():
@@ -46,86 +67,220 @@ def _ownSessionDyingWithParent():
     harness._dieWithParent()
 
 
-def startWeston(display, timeoutSeconds=harness.defaultTimeoutSeconds):
-    """weston on `display` with a private runtime folder and socket; its
-    helpers run in its own session, so stopWeston ends them with it."""
+def cursorEnvironment(environment):
+    """`environment` with no cursor theme: the built-in arrow everywhere."""
+    environment = dict(environment)
+    environment["XCURSOR_PATH"] = ""
+    environment.pop("XCURSOR_THEME", None)
+    environment.pop("XCURSOR_SIZE", None)
+    return environment
+
+
+def waitForCompositor(compositor, windowSearch, timeoutSeconds=harness.defaultTimeoutSeconds):
+    """Waits for the socket and, for a compositor on the X display, its
+    window, found by xdotool's `windowSearch` (such as ["--name", "wlroots"])."""
+    deadline = time.monotonic() + timeoutSeconds
+    socketPath = os.path.join(compositor.runtimeDirectory, compositor.socket)
+    while True:
+        if compositor.process.poll() is not None:
+            raise harness.HarnessError("the compositor ended with status %d" % compositor.process.returncode)
+        if time.monotonic() > deadline:
+            raise harness.HarnessError("the compositor did not start within %.0f s" % timeoutSeconds)
+        if os.path.exists(socketPath):
+            if windowSearch is None:
+                return
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", *windowSearch],
+                                   env=harness.displayEnvironment(compositor.display), capture_output=True)
+            if found.stdout.split():
+                compositor.window = int(found.stdout.split()[0])
+                return
+        time.sleep(harness.pollIntervalSeconds)
+
+
+def startWeston(display, backend="x11-backend.so"):
+    """weston on `display` (or headless) with a private runtime folder and
+    socket; its helpers run in its own session, so stopCompositor ends them
+    with it."""
     runtimeDirectory = tempfile.mkdtemp(prefix="viererreihe-wayland-")  # 0700, as Wayland wants
     socket = "viererreihe-%d" % os.getpid()
-    environment = harness.displayEnvironment(display)
+    environment = cursorEnvironment(harness.displayEnvironment(display))
     environment["XDG_RUNTIME_DIR"] = runtimeDirectory
     process = subprocess.Popen(
-        ["weston", "--backend=x11-backend.so", "--use-pixman", "--no-config", "--idle-time=0",
+        ["weston", "--backend=" + backend, "--use-pixman", "--no-config", "--idle-time=0",
          "--socket=" + socket, "--width=%d" % outputSize[0], "--height=%d" % outputSize[1]],
         env=environment, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
         preexec_fn=_ownSessionDyingWithParent)
-    desktop = WaylandDesktop(display, process, runtimeDirectory, socket, 0)
+    compositor = Compositor(display, process, runtimeDirectory, socket)
     try:
-        deadline = time.monotonic() + timeoutSeconds
-        while not desktop.window:
-            if process.poll() is not None:
-                raise harness.HarnessError("weston ended with status %d" % process.returncode)
-            if time.monotonic() > deadline:
-                raise harness.HarnessError("weston showed no window within %.0f s" % timeoutSeconds)
-            if os.path.exists(os.path.join(runtimeDirectory, socket)):
-                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "Weston Compositor"],
-                                       env=harness.displayEnvironment(display), capture_output=True)
-                desktop.window = int(found.stdout.split()[0]) if found.stdout.split() else 0
-            time.sleep(harness.pollIntervalSeconds)
-        syncPointer(desktop)
+        waitForCompositor(compositor, ["--class", "Weston Compositor"] if backend == "x11-backend.so" else None)
+        if compositor.window:
+            syncPointer(compositor, outputSize)
     except BaseException:
-        stopWeston(desktop)
+        stopCompositor(compositor)
         raise
-    return desktop
+    return compositor
 
 
-def syncPointer(desktop):
-    """weston follows the X pointer by its moves, stopping at the output's
-    edges: driven into the bottom-right corner and then the top-left, it
-    is where the X pointer is from then on."""
-    westonX, westonY = westonOrigin(desktop)
-    harness.movePointerOnScreen(desktop.display, westonX + outputSize[0] - 1, westonY + outputSize[1] - 1)
-    harness.movePointerOnScreen(desktop.display, westonX, westonY)
+def swayUser():
+    """The user sway runs as: this one, or `nobody` for root, which sway refuses."""
+    return pwd.getpwnam("nobody") if os.geteuid() == 0 else None
 
 
-def stopWeston(desktop):
-    if desktop.process.poll() is None:
+def startSway(display):
+    """sway on `display` through wlroots' X11 backend and pixman renderer,
+    with an empty configuration (no bar, no key bindings) beside it."""
+    user = swayUser()
+    runtimeDirectory = tempfile.mkdtemp(prefix="viererreihe-sway-")
+    configuration = os.path.join(runtimeDirectory, "config")
+    with open(configuration, "w") as file:
+        file.write("default_border normal\n")
+    if user is not None:
+        os.chown(runtimeDirectory, user.pw_uid, user.pw_gid)
+        os.chown(configuration, user.pw_uid, user.pw_gid)
+    environment = cursorEnvironment(harness.displayEnvironment(display))
+    environment.update(XDG_RUNTIME_DIR=runtimeDirectory, WLR_BACKENDS="x11", WLR_RENDERER="pixman",
+                       HOME=runtimeDirectory)
+    for name in ("SWAYSOCK", "I3SOCK", "XDG_CONFIG_HOME"):
+        environment.pop(name, None)
+    command = ["sway", "--config", configuration]
+    if user is not None:
+        command = ["setpriv", "--reuid=%d" % user.pw_uid, "--regid=%d" % user.pw_gid, "--clear-groups"] + command
+    process = subprocess.Popen(command, env=environment, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, preexec_fn=_ownSessionDyingWithParent)
+    compositor = Compositor(display, process, runtimeDirectory, "wayland-1")
+    try:
+        deadline = time.monotonic() + harness.defaultTimeoutSeconds
+        while not [name for name in os.listdir(runtimeDirectory) if name.startswith("wayland-")]:
+            if process.poll() is not None or time.monotonic() > deadline:
+                raise harness.HarnessError("sway did not start")
+            time.sleep(harness.pollIntervalSeconds)
+        compositor.socket = sorted(name for name in os.listdir(runtimeDirectory)
+                                   if name.startswith("wayland-") and not name.endswith(".lock"))[0]
+        waitForCompositor(compositor, ["--name", ""])  # its window has no name, and is the only one
+        compositor.ipcSocket = next(os.path.join(runtimeDirectory, name) for name in os.listdir(runtimeDirectory)
+                                    if name.startswith("sway-ipc."))
+        syncPointer(compositor, swayOutputSize)
+    except BaseException:
+        stopCompositor(compositor)
+        raise
+    return compositor
+
+
+def syncPointer(compositor, size):
+    """A compositor on X follows the X pointer by its moves, stopping at the
+    output's edges: driven into the bottom-right corner and then the
+    top-left, it is where the X pointer is from then on."""
+    x, y = compositorOrigin(compositor)
+    harness.movePointerOnScreen(compositor.display, x + size[0] - 1, y + size[1] - 1)
+    harness.movePointerOnScreen(compositor.display, x, y)
+
+
+def stopCompositor(compositor):
+    if compositor.process.poll() is None:
         with contextlib.suppress(ProcessLookupError):
-            os.killpg(desktop.process.pid, signal.SIGTERM)
+            os.killpg(compositor.process.pid, signal.SIGTERM)
         try:
-            desktop.process.wait(5)
+            compositor.process.wait(5)
         except subprocess.TimeoutExpired:
-            os.killpg(desktop.process.pid, signal.SIGKILL)
-            desktop.process.wait()
+            os.killpg(compositor.process.pid, signal.SIGKILL)
+            compositor.process.wait()
     with contextlib.suppress(ProcessLookupError):
-        os.killpg(desktop.process.pid, signal.SIGKILL)  # helpers left behind
-    shutil.rmtree(desktop.runtimeDirectory, True)
+        os.killpg(compositor.process.pid, signal.SIGKILL)  # helpers left behind
+    shutil.rmtree(compositor.runtimeDirectory, True)
 
 
-def startGameOnWayland(desktop, directory, extraEnvironment=None):
-    """The game on weston's socket alone: no DISPLAY, so no Xwayland or X11."""
-    environment = dict(os.environ)
+def swayMessage(compositor, *arguments):
+    """swaymsg's answer, as JSON."""
+    finished = subprocess.run(["swaymsg", "--socket", compositor.ipcSocket, "--raw", *arguments],
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=harness.defaultTimeoutSeconds)
+    if finished.returncode != 0:
+        raise harness.HarnessError("swaymsg %s: %s" % (" ".join(arguments), finished.stdout + finished.stderr))
+    return json.loads(finished.stdout)
+
+
+def gameEnvironment(compositor, extraEnvironment=None):
+    """The game on the compositor's socket alone: no DISPLAY, so no X11."""
+    environment = cursorEnvironment(os.environ)
     environment.pop("DISPLAY", None)
-    environment.update(WAYLAND_DISPLAY=desktop.socket, XDG_RUNTIME_DIR=desktop.runtimeDirectory,
-                       SDL_VIDEODRIVER="wayland", **(extraEnvironment or {}))
-    # In a sanitizer build: what the OpenGL stack, the fonts of the title bar
-    # and SDL's Wayland driver keep until the exit is theirs; the game's own
-    # memory is the same as on X11, where leaks are looked for.
-    environment["ASAN_OPTIONS"] = environment.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+    environment.pop("SDL_VIDEODRIVER", None)
+    environment.update(WAYLAND_DISPLAY=compositor.socket, XDG_RUNTIME_DIR=compositor.runtimeDirectory,
+                       **(extraEnvironment or {}))
+    return environment
+
+
+def startGameOn(compositor, directory, extraEnvironment=None, arguments=()):
     output = tempfile.TemporaryFile()
-    process = subprocess.Popen([settings.game], cwd=directory, env=environment, stdin=subprocess.DEVNULL,
+    process = subprocess.Popen([settings.game, *arguments], cwd=directory,
+                               env=gameEnvironment(compositor, extraEnvironment), stdin=subprocess.DEVNULL,
                                stdout=output, stderr=subprocess.STDOUT, preexec_fn=harness._dieWithParent)
-    # Tools go to weston's X window; origin is set once the game's picture is found in it.
-    return harness.RunningGame(process, desktop.display, window=desktop.window, output=output)
+    # Tools and pictures go to the compositor's X window; the origin is set
+    # once the game's picture is found in it.
+    game = harness.RunningGame(process, compositor.display, window=compositor.window, output=output)
+    game.compositor = compositor
+    return game
 
 
-def westonOrigin(desktop):
-    """The screen pixel of the top-left corner of weston's X window."""
-    return harness.absoluteOrigin(desktop.display, desktop.window)
+def compositorOrigin(compositor):
+    """The screen pixel of the top-left corner of the compositor's X window."""
+    return harness.absoluteOrigin(compositor.display, compositor.window)
 
 
-def findPicture(picture, expected, fromRow):
-    """(x, y) where `picture` shows the rows of `expected` from `fromRow`
-    down, or None."""
+def pointerBox(game, size):
+    """The box of window pixels that the pointer may cover, cut to `size`."""
+    pointerX, pointerY = harness.pointerPosition(game.display)
+    x, y = pointerX - game.origin[0], pointerY - game.origin[1]
+    left, up, right, down = pointerReach
+    return (min(max(x - left, 0), size[0]), min(max(y - up, 0), size[1]),
+            min(max(x + right, 0), size[0]), min(max(y + down, 0), size[1]))
+
+
+def withoutPointer(game, picture, expected):
+    """`picture` of the game's window with the box that the compositor's
+    pointer may cover replaced by those pixels of `expected`."""
+    if not game.compositor.drawsPointer:
+        return picture
+    box = pointerBox(game, picture.size)
+    result = picture.copy()
+    if box[0] < box[2] and box[1] < box[3]:
+        result.paste(expected.crop(box), box[:2])
+    return result
+
+
+def windowPicture(game, picture, size=frames.screenSize):
+    """The game's window, `size` pixels from its origin, cut from a picture
+    of the compositor's output."""
+    originX, originY = compositorOrigin(game.compositor)
+    x, y = game.origin[0] - originX, game.origin[1] - originY
+    return picture.crop((x, y, x + size[0], y + size[1]))
+
+
+def showsFrame(game, picture, expected):
+    shown = windowPicture(game, picture, expected.size)
+    return frames.isSamePicture(withoutPointer(game, shown, expected), expected)
+
+
+def waitForFrame(game, expected, description):
+    harness.waitForScreen(game, lambda picture: showsFrame(game, picture, expected), description)
+
+
+def expectFrameStays(game, expected, description, seconds=settleSeconds):
+    waitForFrame(game, expected, description)
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        picture = harness.takeScreenshot(game)
+        if not showsFrame(game, picture, expected):
+            harness.saveFailurePicture(windowPicture(game, picture, expected.size), description + " changed")
+            raise AssertionError("%s: the screen changed: %s"
+                                 % (description, frames.differences(windowPicture(game, picture), expected)))
+        time.sleep(harness.pollIntervalSeconds)
+    if not harness.isRunning(game):
+        raise AssertionError("%s: the game ended with status %d" % (description, game.process.returncode))
+
+
+def findPicture(picture, expected, fromRow, pointer=None):
+    """(x, y) where `picture` shows `expected` (its rows from `fromRow` down;
+    with `pointer`, a function giving the box the pointer covers for a
+    place, those pixels are taken from `expected`), or None."""
     width, height = expected.size
     rowBytes = expected.crop((0, fromRow, width, fromRow + 1)).tobytes()
     for y in range(fromRow, picture.size[1] - (height - fromRow) + 1):
@@ -134,48 +289,32 @@ def findPicture(picture, expected, fromRow):
         while start >= 0:
             x = start // 3
             top = y - fromRow
-            if start % 3 == 0 and frames.isSamePicture(picture.crop((x, y, x + width, top + height)),
-                                                       expected.crop((0, fromRow, width, height))):
-                return x, top
+            if start % 3 == 0:
+                shown = picture.crop((x, top, x + width, top + height))
+                if pointer is not None:
+                    box = pointer((x, top))
+                    if box[0] < box[2] and box[1] < box[3]:
+                        shown.paste(expected.crop(box), box[:2])
+                if frames.isSamePicture(shown.crop((0, fromRow, width, height)),
+                                        expected.crop((0, fromRow, width, height))):
+                    return x, top
             start = line.find(rowBytes, start + 1)
     return None
 
 
-def inGameWindow(game, picture):
-    """The game's window cut from a picture of weston's output, with weston's
-    pointer (drawn into the output) covered by the pixels of `expected`."""
-    westonX, westonY = westonOrigin(game.desktop)
-    x, y = game.origin[0] - westonX, game.origin[1] - westonY
-    return picture.crop((x, y, x + frames.screenSize[0], y + frames.screenSize[1]))
+class CompositorTestCase(unittest.TestCase):
+    """Tests with a compositor of their own class on an Xvfb of its own."""
 
-
-def withoutPointer(game, picture, expected):
-    """`picture` of the game's window with the box that weston's pointer may
-    cover replaced by those pixels of `expected`."""
-    pointerX, pointerY = harness.pointerPosition(game.display)
-    x, y = pointerX - game.origin[0], pointerY - game.origin[1]
-    box = (max(x - 2, 0), max(y - 2, 0), max(x + pointerSize, 0), max(y + pointerSize, 0))
-    result = picture.copy()
-    result.paste(expected.crop(box), box[:2])
-    return result
-
-
-def waitForFrame(game, expected, description):
-    harness.waitForScreen(
-        game, lambda picture: frames.isSamePicture(withoutPointer(game, inGameWindow(game, picture), expected),
-                                                   expected),
-        description)
-
-
-class WaylandTest(unittest.TestCase):
+    screen = (outputSize[0] + 24, outputSize[1] + 24)
 
     @classmethod
     def setUpClass(cls):
-        cls.display = harness.startXvfb("%dx%dx24" % (outputSize[0] + 24, outputSize[1] + 24))
+        cls.display = harness.startXvfb("%dx%dx24" % cls.screen)
         cls.addClassCleanup(harness.stopXvfb, cls.display)
-        cls.desktop = startWeston(cls.display)
-        cls.addClassCleanup(stopWeston, cls.desktop)
+        cls.compositor = cls.startCompositor(cls.display)
+        cls.addClassCleanup(stopCompositor, cls.compositor)
         cls.artwork = frames.loadArtwork(settings.images)
+        cls.font = frames.loadFont(settings.font)
 
     def setUp(self):
         self.directory = tempfile.mkdtemp(prefix="viererreihe-wayland-game-")
@@ -183,72 +322,318 @@ class WaylandTest(unittest.TestCase):
         for fileName in frames.artworkFiles.values():
             shutil.copy(os.path.join(settings.images, fileName), self.directory)
 
-    def startGame(self, extraEnvironment=None):
-        # The pointer waits outside the game: the first frame has no hover arrow.
-        westonX, westonY = westonOrigin(self.desktop)
-        harness.movePointerOnScreen(self.display, westonX + outsideTheGame[0], westonY + outsideTheGame[1])
-        game = startGameOnWayland(self.desktop, self.directory, extraEnvironment)
-        game.desktop = self.desktop
+    def moveOnOutput(self, x, y):
+        originX, originY = compositorOrigin(self.compositor)
+        harness.movePointerOnScreen(self.display, originX + x, originY + y)
+
+    def startGame(self, extraEnvironment=None, pointerAt=outsideTheGame):
+        """The game, with the pointer at output pixel `pointerAt` (by default
+        outside the game: the first frame has no hover arrow)."""
+        self.moveOnOutput(*pointerAt)
+        game = startGameOn(self.compositor, self.directory, extraEnvironment)
         self.addCleanup(harness.stopGame, game)
         return game
 
-    def findGame(self, game):
-        """Waits for the first frame anywhere on weston's output and returns
-        it: the empty board without a hover arrow, the pointer being outside;
-        sets the game's origin to where it is."""
-        empty = frames.boardFrame(self.artwork, {}, frames.red, None)
+    def findGame(self, game, hoverColumn=None):
+        """Waits for the first frame anywhere on the compositor's output, the
+        empty board with the hover arrow over `hoverColumn`, and sets the
+        game's origin to where it is."""
+        expected = frames.boardFrame(self.artwork, {}, frames.red, hoverColumn)
         found = []
 
+        def pointerOver(place):
+            game.origin = tuple(o + p for o, p in zip(compositorOrigin(self.compositor), place))
+            return pointerBox(game, frames.screenSize) if self.compositor.drawsPointer else (0, 0, 0, 0)
+
         def showsFirstFrame(picture):
-            place = findPicture(picture, empty, fromRow=120)  # below the arrows
-            if place is None:
-                return False
-            shown = picture.crop(place + (place[0] + 800, place[1] + 700))
-            self.assertTrue(frames.isSamePicture(shown, empty),
-                            "the first frame is not the empty board: %s" % frames.differences(shown, empty))
-            found.append(place)
-            return True
+            place = findPicture(picture, expected, 120, pointerOver)  # rows below the arrows
+            if place is not None:
+                found.append(place)
+            return place is not None
 
-        harness.waitForScreen(game, showsFirstFrame, "the first frame on weston's output")
-        origin = westonOrigin(self.desktop)
+        harness.waitForScreen(game, showsFirstFrame, "the first frame on the compositor's output")
+        origin = compositorOrigin(self.compositor)
         game.origin = (origin[0] + found[0][0], origin[1] + found[0][1])
+        waitForFrame(game, expected, "the first frame, its arrows too")
 
-    def test_playsWithTitleBarAndEndsByItsCloseButton(self):
+    def playMoves(self, game, cells, player, moves):
+        for move in moves:
+            column = int(move)
+            harness.click(game, frames.columnCentre(column), 400)
+            cells, player = frames.settleTokens([column], cells, player)
+            waitForFrame(game, frames.boardFrame(self.artwork, cells, player, column),
+                         "the token after a click on column %d" % column)
+        return cells, player
+
+
+# --- weston ------------------------------------------------------------------
+
+
+class WestonTest(CompositorTestCase):
+
+    @classmethod
+    def startCompositor(cls, display):
+        compositor = startWeston(display)
+        compositor.drawsPointer = True
+        return compositor
+
+    def test_firstFrameShowsTheArrowWhereThePointerIs(self):
+        # The window opens somewhere around the output's middle, under the
+        # pointer: the first frame's poll already knows where it is.
+        game = self.startGame(pointerAt=(500, 500))
+        pointerX = 500 + compositorOrigin(self.compositor)[0]
+        for column in range(frames.boardColumns):
+            with contextlib.suppress(harness.HarnessError):
+                self.findGame(game, column)
+                break
+        else:
+            self.fail("no first frame with a hover arrow")
+        self.assertEqual(column, (pointerX - game.origin[0] - 50) // 100, "the arrow is not under the pointer")
+        expectFrameStays(game, frames.boardFrame(self.artwork, {}, frames.red, column), "the first frame")
+
+    def test_hoverArrowFollowsThePointerAndGoesWhenItLeaves(self):
         game = self.startGame()
         self.findGame(game)
-        harness.movePointer(game, frames.columnCentre(3), 400)
-        waitForFrame(game, frames.boardFrame(self.artwork, {}, frames.red, 3), "the red arrow over column 3")
-        harness.click(game, frames.columnCentre(3), 400)
-        cells, player = frames.settleTokens("3")
-        waitForFrame(game, frames.boardFrame(self.artwork, cells, player, 3), "a red token after a click on column 3")
-        # libdecor draws the title bar; without it there is no close button to press.
-        harness.movePointer(game, 800 - closeButtonFromTopRight[0], -closeButtonFromTopRight[1])
-        harness.click(game, 800 - closeButtonFromTopRight[0], -closeButtonFromTopRight[1])
+        board = lambda column: frames.boardFrame(self.artwork, {}, frames.red, column)
+        steps = [(150, 350, 1), (149, 350, 0), (450, 350, 4), (449, 350, 3), (749, 350, 6), (750, 350, None),
+                 (350, 699, 3), (550, 350, 5)]
+        for x, y, column in steps:
+            with self.subTest(x=x, y=y):
+                harness.movePointer(game, x, y)
+                waitForFrame(game, board(column), "the hover arrow with the pointer at %d, %d" % (x, y))
+        harness.movePointer(game, 400, -closeButtonFromTopRight[1])
+        waitForFrame(game, board(None), "no arrow with the pointer over the title bar")
+        harness.movePointer(game, 250, 300)
+        waitForFrame(game, board(2), "the arrow back over column 2")
+        self.moveOnOutput(*outsideTheGame)
+        waitForFrame(game, board(None), "no arrow once the pointer has left the window")
+
+    def test_tokensAndAHeldButtonThatFillsAColumn(self):
+        game = self.startGame()
+        self.findGame(game)
+        cells, player = self.playMoves(game, {}, frames.red, "31")
+        harness.movePointer(game, frames.columnCentre(5), 400)
+        harness.pressButton(game)
+        try:
+            for _ in range(6):
+                cells, player = frames.settleTokens([5], cells, player)
+            waitForFrame(game, frames.boardFrame(self.artwork, cells, player, 5), "column 5 full while held")
+            expectFrameStays(game, frames.boardFrame(self.artwork, cells, player, 5), "the full column, held")
+        finally:
+            harness.releaseButton(game)
+        self.playMoves(game, cells, player, "0")
+
+    def test_noArrowWhileAnotherWindowHasTheFocus(self):
+        game = self.startGame()
+        self.findGame(game)
+        before = harness.takeScreenshot(game)
+        other = subprocess.Popen(["weston-simple-shm"], env=gameEnvironment(self.compositor),
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                 preexec_fn=harness._dieWithParent)
+        self.addCleanup(other.wait)
+        self.addCleanup(other.kill)
+        # Where the other window is: what changed on the output, but for the
+        # game's title bar, which libdecor draws anew for a window without focus.
+        originX, originY = compositorOrigin(self.compositor)
+        left, top = game.origin[0] - originX, game.origin[1] - originY
+        titleBar = (0, top - 40, outputSize[0], top)
+
+        def changedBox():
+            changed = ImageChops.difference(harness.takeScreenshot(game), before)
+            changed.paste((0, 0, 0), titleBar)
+            return changed.getbbox()
+
+        deadline = time.monotonic() + harness.defaultTimeoutSeconds
+        while changedBox() is None:
+            self.assertLess(time.monotonic(), deadline, "the other window did not appear")
+            time.sleep(harness.pollIntervalSeconds)
+        time.sleep(settleSeconds)
+        changed = changedBox()
+        covered = (changed[0] - left - 4, changed[1] - top - 4, changed[2] - left + 4, changed[3] - top + 4)
+
+        def isCovered(box):
+            return box[0] < covered[2] and covered[0] < box[2] and box[1] < covered[3] and covered[1] < box[3]
+
+        # A column whose arrow and a point below it the other window leaves free.
+        spots = [(column, y) for y in (650, 450, 250) for column in range(frames.boardColumns)
+                 if not isCovered((55 + 100 * column, 0, 145 + 100 * column, 90))
+                 and not isCovered((frames.columnCentre(column) - 20, y - 20, frames.columnCentre(column) + 20,
+                                    y + 20))]
+        if not spots:
+            self.skipTest("the other window covers every arrow")
+        column, y = spots[0]
+        harness.movePointer(game, frames.columnCentre(column), y)
+        expected = frames.boardFrame(self.artwork, {}, frames.red, None)
+
+        def withoutOtherWindow(picture):
+            picture = picture.copy()
+            box = tuple(max(0, min(value, limit)) for value, limit in zip(covered, frames.screenSize * 2))
+            if box[0] < box[2] and box[1] < box[3]:
+                picture.paste(expected.crop(box), box[:2])
+            return picture
+
+        deadline = time.monotonic() + settleSeconds
+        while time.monotonic() < deadline:
+            shown = withoutPointer(game, windowPicture(game, harness.takeScreenshot(game)), expected)
+            self.assertTrue(frames.isSamePicture(withoutOtherWindow(shown), expected),
+                            "an arrow while the other window has the focus: %s"
+                            % frames.differences(withoutOtherWindow(shown), expected))
+            time.sleep(harness.pollIntervalSeconds)
+        other.kill()
+        other.wait()
+        waitForFrame(game, frames.boardFrame(self.artwork, {}, frames.red, column), "the arrow once the focus is back")
+
+    def test_keysAtTheQuestionAndItsAnswers(self):
+        game = self.startGame()
+        self.findGame(game)
+        harness.focusWindow(game)  # weston's X window takes the X keyboard
+        announcement = frames.announcementFrame(self.font, frames.red)
+        self.playMoves(game, {}, frames.red, "010101")
+        harness.click(game, frames.columnCentre(0), 400)
+        waitForFrame(game, announcement, "the announcement that red won")
+        harness.pressKey(game, "J", "N", "Return", "Escape", "k")
+        expectFrameStays(game, announcement, "keys other than j and n at the question")
+        harness.pressKey(game, "j")
+        waitForFrame(game, frames.boardFrame(self.artwork, {}, frames.red, 0), "a new round after j")
+        self.playMoves(game, {}, frames.red, "010101")
+        harness.click(game, frames.columnCentre(0), 400)
+        waitForFrame(game, announcement, "the second announcement")
+        harness.pressKey(game, "n")
         self.assertEqual(harness.waitForExit(game), 0, harness.gameOutput(game))
 
+    def test_theTitleBarsCloseButtonEndsTheGame(self):
+        game = self.startGame()
+        self.findGame(game)
+        self.playMoves(game, {}, frames.red, "3")
+        # libdecor draws the title bar; without it there is no close button to press.
+        harness.click(game, 800 - closeButtonFromTopRight[0], -closeButtonFromTopRight[1])
+        self.assertEqual(harness.waitForExit(game), 0, harness.gameOutput(game))
+        self.assertEqual(harness.gameOutput(game), "")
+
     def test_titleAndAppIdThenSigtermEndsWithStatusZero(self):
+        linkDirectory = tempfile.mkdtemp(prefix="viererreihe-name-")
+        self.addCleanup(shutil.rmtree, linkDirectory, True)
+        os.symlink(settings.game, os.path.join(linkDirectory, "Probelauf.bin"))
         game = self.startGame({"WAYLAND_DEBUG": "client"})
         self.findGame(game)
         game.process.send_signal(signal.SIGTERM)
         self.assertEqual(harness.waitForExit(game), 0)
         requests = harness.gameOutput(game)
-        self.assertIn('set_app_id("org.example.viererreihe")', requests)
+        self.assertIn('set_app_id("%s")' % appId, requests)
         self.assertIn('set_title("viererreihe")', requests)
+        self.assertIn("set_min_size(", requests)
+        # Nothing of OpenGL's: the picture goes through shared memory.
+        self.assertNotIn("egl", requests.lower())
+        self.assertIn("wl_shm_pool", requests)
 
-    def test_aWindowSdlCannotOpenIsReportedWithAReasonAndTheDisplay(self):
-        # Asking SDL for a framebuffer without a renderer, which it has not on
-        # Wayland, fails without an error text of SDL's.
-        game = self.startGame({"SDL_FRAMEBUFFER_ACCELERATION": "0"})
-        self.assertEqual(harness.waitForExit(game), 1)
+    def test_aKilledCompositorEndsTheGameWithStatusOneAndSaysWhy(self):
+        compositor = startWeston(self.display)
+        self.addCleanup(stopCompositor, compositor)
+        game = startGameOn(compositor, self.directory)
+        self.addCleanup(harness.stopGame, game)
+        time.sleep(1.0)  # the game sleeps, waiting for input
+        self.assertTrue(harness.isRunning(game), harness.gameOutput(game))
+        os.killpg(compositor.process.pid, signal.SIGKILL)
+        self.assertEqual(harness.waitForExit(game, 5), 1)
         self.assertEqual(harness.gameOutput(game),
-                         "Viererreihe: Das Fenster konnte nicht geöffnet werden: SDL nennt keinen Grund"
-                         " (versucht: WAYLAND_DISPLAY=%s)\n" % self.desktop.socket)
+                         "Viererreihe: Die Verbindung zum Wayland-Compositor ist abgebrochen"
+                         " (WAYLAND_DISPLAY=%s)\n" % compositor.socket)
+
+
+class NoSeatTest(unittest.TestCase):
+
+    def test_withoutASeatTheWindowWaitsAndSigtermEndsIt(self):
+        display = harness.startXvfb()
+        self.addCleanup(harness.stopXvfb, display)
+        compositor = startWeston(display, "headless-backend.so")
+        self.addCleanup(stopCompositor, compositor)
+        directory = tempfile.mkdtemp(prefix="viererreihe-wayland-game-")
+        self.addCleanup(shutil.rmtree, directory, True)
+        for fileName in frames.artworkFiles.values():
+            shutil.copy(os.path.join(settings.images, fileName), directory)
+        game = startGameOn(compositor, directory, {"WAYLAND_DEBUG": "client"})
+        self.addCleanup(harness.stopGame, game)
+        # The window is there: its first picture went to the compositor.
+        deadline = time.monotonic() + harness.defaultTimeoutSeconds
+        while harness.gameOutput(game).count("wl_surface@3.commit()") < 2:
+            self.assertTrue(harness.isRunning(game), harness.gameOutput(game)[-2000:])
+            self.assertLess(time.monotonic(), deadline, "no picture reached the compositor")
+            time.sleep(harness.pollIntervalSeconds)
+        self.assertNotIn("wl_pointer", harness.gameOutput(game))
+        time.sleep(settleSeconds)
+        self.assertTrue(harness.isRunning(game))
+        game.process.send_signal(signal.SIGTERM)
+        self.assertEqual(harness.waitForExit(game), 0)
+
+
+# --- sway --------------------------------------------------------------------
+
+
+class SwayTest(CompositorTestCase):
+
+    screen = swayOutputSize
+
+    @classmethod
+    def startCompositor(cls, display):
+        compositor = startSway(display)
+        compositor.drawsPointer = False  # the X server's cursor, not in the picture
+        return compositor
+
+    def gameNode(self):
+        """sway's node of the game's window."""
+        def nodes(node):
+            yield node
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                yield from nodes(child)
+        tree = swayMessage(self.compositor, "-t", "get_tree")
+        return next(node for node in nodes(tree) if node.get("app_id") == appId)
+
+    def test_floatsWithItsOwnSizeShowsTheExactPictureAndPlays(self):
+        game = self.startGame(pointerAt=(5, 5))
+        self.findGame(game)
+        node = self.gameNode()
+        self.assertEqual(node["type"], "floating_con")
+        self.assertEqual((node["window_rect"]["width"], node["window_rect"]["height"]), frames.screenSize)
+        self.assertEqual(node["name"], "viererreihe")
+        cells, player = self.playMoves(game, {}, frames.red, "32")
+        harness.movePointer(game, frames.columnCentre(6), 400)
+        waitForFrame(game, frames.boardFrame(self.artwork, cells, player, 6), "the arrow over column 6")
+
+    def test_fullscreenShowsThePictureInTheMiddleAndBackAgain(self):
+        game = self.startGame(pointerAt=(5, 5))
+        self.findGame(game)
+        windowOrigin = game.origin
+        swayMessage(self.compositor, '[app_id="%s"] fullscreen enable' % appId)
+        # The whole output: the picture unscaled in its middle, black around it.
+        originX, originY = compositorOrigin(self.compositor)
+        left, top = (swayOutputSize[0] - 800) // 2, (swayOutputSize[1] - 700) // 2
+        game.origin = (originX, originY)
+        expected = Image.new("RGB", swayOutputSize)
+        expected.paste(frames.boardFrame(self.artwork, {}, frames.red, None), (left, top))
+        waitForFrame(game, expected, "the picture in the middle of the fullscreen window")
+        # Over the black border the pointer is outside the game: no arrow, no move.
+        harness.click(game, left + 400, top - 10)
+        expectFrameStays(game, expected, "a click on the black border")
+        game.origin = (originX + left, originY + top)
+        cells, player = self.playMoves(game, {}, frames.red, "4")
+        swayMessage(self.compositor, '[app_id="%s"] fullscreen disable' % appId)
+        game.origin = windowOrigin
+        harness.movePointer(game, frames.columnCentre(1), 400)
+        waitForFrame(game, frames.boardFrame(self.artwork, cells, player, 1), "the window in its own size again")
+        content = self.gameNode()["window_rect"]
+        self.assertEqual((content["width"], content["height"]), frames.screenSize)
+
+
+groups = {"weston": [WestonTest, NoSeatTest], "sway": [SwayTest]}
 
 
 def main():
-    parser = harness.suiteParser(__doc__, "WaylandTest.test_playsWithTitleBar...")
+    parser = harness.suiteParser(__doc__, "WestonTest.test_theTitleBarsCloseButtonEndsTheGame")
+    parser.add_argument("--font", required=True, help="platform/font8x8.cpp")
+    parser.add_argument("--group", action="append", choices=sorted(groups), help="run only these groups")
     arguments = harness.parseSuiteArguments(parser, settings)
-    testClasses = [] if arguments.tests else [WaylandTest]
+    testClasses = [testClass for group in arguments.group or ([] if arguments.tests else sorted(groups))
+                   for testClass in groups[group]]
     return harness.runTests(sys.modules[__name__], arguments.tests, testClasses)
 
 

@@ -1,0 +1,58 @@
+// platform/wayland/keyStrings.cpp - a key press to its key string through
+// xkbcommon.
+
+#include "platform/wayland/keyStrings.h"
+
+#include <xkbcommon/xkbcommon.h>
+
+#include "platform/wayland/keyUsage.h"
+
+namespace {
+
+constexpr unsigned char otherKeyMark = 0xFF;
+constexpr unsigned char closeCode = 'k';
+constexpr unsigned char unnamedKeyCode = 0xFE;  // keys with no code byte of their own
+
+// xkb numbers keys 8 above evdev.
+constexpr std::uint32_t xkbCodeOffset = 8;
+
+bool isPrintableLatin1(std::uint32_t character) {
+    return (character >= 0x20 && character <= 0x7E) || (character >= 0xA0 && character <= 0xFF);
+}
+
+// Shift, Ctrl, Alt, Super, Hyper, Caps and Shift Lock (Shift_L..Hyper_R),
+// AltGr and the other level and group shifts (ISO_Lock..ISO_Level5_Lock),
+// Mode_switch and Num Lock.
+bool isModifierSymbol(xkb_keysym_t symbol) {
+    return (symbol >= XKB_KEY_Shift_L && symbol <= XKB_KEY_Hyper_R) ||
+           (symbol >= XKB_KEY_ISO_Lock && symbol <= XKB_KEY_ISO_Level5_Lock) || symbol == XKB_KEY_Mode_switch ||
+           symbol == XKB_KEY_Num_Lock;
+}
+
+bool isModifierActive(xkb_state* state, const char* name) {
+    return xkb_state_mod_name_is_active(state, name, XKB_STATE_MODS_EFFECTIVE) > 0;
+}
+
+// Ctrl, Alt or Super make any key a shortcut; AltGr is none of them.
+bool isShortcutHeld(xkb_state* state) {
+    return isModifierActive(state, XKB_MOD_NAME_CTRL) || isModifierActive(state, XKB_MOD_NAME_ALT) ||
+           isModifierActive(state, XKB_MOD_NAME_LOGO);
+}
+
+KeyString otherKey(std::uint32_t evdevCode) {
+    const int usage = keyUsageOfEvdevCode(evdevCode);
+    unsigned char code = usage < unnumberedKeyUsage ? static_cast<unsigned char>(usage) : unnamedKeyCode;
+    if (code == closeCode) code = unnamedKeyCode;  // only the close button says "k"
+    return KeyString{static_cast<char>(otherKeyMark), static_cast<char>(code)};
+}
+
+}  // namespace
+
+KeyString keyStringOfPress(xkb_state* state, std::uint32_t evdevCode) {
+    const xkb_keycode_t key = evdevCode + xkbCodeOffset;
+    if (isModifierSymbol(xkb_state_key_get_one_sym(state, key))) return {};
+    if (isShortcutHeld(state)) return otherKey(evdevCode);
+    const std::uint32_t character = xkb_state_key_get_utf32(state, key);
+    if (isPrintableLatin1(character)) return KeyString(1, static_cast<char>(character));
+    return otherKey(evdevCode);
+}
