@@ -13,19 +13,29 @@ set(platformCoreSources
   platform/programName.cpp
   platform/screen.cpp
   platform/text.cpp)
+# The two window programs share the clock; each has its window's own files,
+# which implement platform/backend.h and platform/process.h.
 set(platformDesktopSources
-  platform/desktop/desktopBackend.cpp
-  platform/desktop/desktopClock.cpp
+  platform/desktop/desktopClock.cpp)
+set(platformX11Sources
   platform/sdl/sdlEvents.cpp
-  platform/sdl/sdlWindow.cpp
+  platform/sdl/sdlProgram.cpp
+  platform/sdl/sdlWindow.cpp)
+set(platformWaylandSources
   platform/wayland/waylandArrivedInput.cpp
   platform/wayland/waylandBuffers.cpp
   platform/wayland/waylandConnection.cpp
   platform/wayland/waylandEvents.cpp
   platform/wayland/waylandKeyboard.cpp
   platform/wayland/waylandPointer.cpp
+  platform/wayland/waylandProgram.cpp
   platform/wayland/waylandSeat.cpp
   platform/wayland/waylandWindow.cpp)
+# The viererreihe program's choice of window, a library of its own: the unit
+# tests drive it with the environment and a socket of their own.
+set(windowChoiceSources
+  platform/desktop/compositorCheck.cpp
+  platform/desktop/windowChoice.cpp)
 # The Wayland window's key strings, a library of their own: the unit tests
 # drive them with keymaps compiled by name, without a compositor.
 set(waylandKeySources
