@@ -1,4 +1,6 @@
-"""Measures the real game in a real window on Xvfb against its references.
+"""Measures the real game in its real windows, X11 on Xvfb and its own
+Wayland window on weston nested in Xvfb, against its references and each
+other, in one run.
 
 Usage:
     /usr/bin/python3 bench/window/measure.py [--build build]
@@ -17,10 +19,10 @@ The report (report.py) ends with a line per budget item (budget.py), PASS or
 FAIL with its figures. Exit status: 0 when every item passes, 1 when one
 fails, 2 when a measurement could not be made.
 
-Each Xvfb is started here on a free display (-displayfd) and ended, also on
-failure; every child gets a parent-death signal. Needs /usr/bin/python3 with
-PIL, Xvfb, xdotool, xmessage, xwd and libXtst (tests/window/windowHarness.py
-drives them).
+Each Xvfb and weston is started here, on a free display and socket, and
+ended, also on failure; every child gets a parent-death signal. Needs
+/usr/bin/python3 with PIL, Xvfb, weston, xdotool, xmessage, xwd and libXtst
+(tests/window/windowHarness.py and waylandSuite.py drive them).
 """
 
 import argparse
@@ -31,6 +33,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "window"))
 import boardScenarios as boards  # noqa: E402
+import expectedFrames as frames  # noqa: E402
 import report  # noqa: E402
 import scenarios  # noqa: E402
 import windowHarness as harness  # noqa: E402
@@ -73,15 +76,16 @@ def main():
     paths = buildPaths(build)
     colours = boards.artworkColours(build)
     paths["faceColour"] = colours["face"]
+    artwork = frames.loadArtwork(build)
 
     started = time.monotonic()
     figures = {"build": build,
                "machine": {"processors": os.cpu_count(), "cpuModel": report.cpuModel(), "load": os.getloadavg()}}
     try:
         figures["startup"] = scenarios.measureStartup(paths, options.startups)
-        figures["idle"], figures["moving"] = scenarios.measureIdleAndMoving(paths, colours, options)
+        figures["idle"], figures["moving"] = scenarios.measureIdleAndMoving(paths, colours, artwork, options)
         if options.play_seconds > 0:
-            figures["play"] = scenarios.measurePlay(paths, colours, options.play_seconds)
+            figures["play"] = scenarios.measurePlay(paths, colours, artwork, options.play_seconds)
     except (MeasureError, harness.HarnessError) as error:
         print("measure: %s" % error, file=sys.stderr)
         sys.exit(2)

@@ -1,6 +1,6 @@
 """What /proc says about a running process: processor time and wake-ups over
-an interval, peak and present resident memory, threads, and the OpenGL
-libraries it maps.
+an interval, peak and present resident memory, threads, and the libraries it
+maps.
 
 Processor time is the first field of /proc/PID/task/*/schedstat and
 wake-ups the third (the number of times a thread was put on a processor),
@@ -13,6 +13,10 @@ import time
 
 from measureError import MeasureError
 
+# Mapped files of the graphics stack: OpenGL, EGL, GLX, GBM, wayland-egl,
+# DRM, Mesa's drivers and LLVM, which its software driver brings.
+graphicsLibraryPrefixes = ("libGL", "libEGL", "libGLX", "libOpenGL", "libGLdispatch", "libglapi", "libgbm",
+                           "libwayland-egl", "libdrm", "libgallium", "libLLVM", "libvulkan")
 
 
 def schedulerCounts(pid):
@@ -32,6 +36,7 @@ def schedulerCounts(pid):
 def usageBetween(before, after, seconds):
     return {"processorMilliseconds": (after[0] - before[0]) / 1e6,
             "percentOfACore": 100 * (after[0] - before[0]) / (seconds * 1e9),
+            "wakeups": after[1] - before[1],
             "wakeupsPerSecond": (after[1] - before[1]) / seconds}
 
 
@@ -54,20 +59,22 @@ def statusKilobytes(pid, field):
     raise MeasureError("no %s for process %d" % (field, pid))
 
 
-def openGlLibraries(pid):
-    """Mapped files that belong to OpenGL, EGL, GLX or a DRI driver."""
+def mappedLibraries(pid):
+    """The file names of the shared libraries `pid` maps."""
     names = set()
     with open("/proc/%d/maps" % pid) as file:
         for line in file:
-            path = line.split()[-1] if len(line.split()) >= 6 else ""
-            base = os.path.basename(path)
-            if base.startswith(("libGL", "libEGL", "libGLX", "libOpenGL", "libGLdispatch")) or "/dri/" in path:
-                names.add(base)
-    return sorted(names)
+            fields = line.split()
+            if len(fields) >= 6 and ".so" in os.path.basename(fields[5]):
+                names.add(os.path.basename(fields[5]))
+    return names
 
 
 def processFacts(pid):
+    libraries = mappedLibraries(pid)
     return {"peakResidentKilobytes": statusKilobytes(pid, "VmHWM"),
             "residentKilobytes": statusKilobytes(pid, "VmRSS"),
             "threads": len(os.listdir("/proc/%d/task" % pid)),
-            "openGlLibraries": openGlLibraries(pid)}
+            "libraryCount": len(libraries),
+            "graphicsLibraries": sorted(name for name in libraries if name.startswith(graphicsLibraryPrefixes)
+                                        or name.endswith("_dri.so"))}
