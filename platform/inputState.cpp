@@ -2,9 +2,27 @@
 
 #include "platform/inputState.h"
 
-#include <deque>
+#include <algorithm>
+#include <array>
 
 namespace {
+
+// Why keyQueueCapacity is 64: like a keyboard buffer, the queue holds what a
+// player types ahead while the game is busy, and no flood. During play the
+// game takes one key a frame (up to 40 a second) and at the prompt all that
+// wait, so only keys that come faster than anybody types fill it: a program
+// sending keys, or keys typed while the game was stopped. 64 keys are six
+// seconds of fast typing (10 keys a second) the game did not take; the
+// ring below never grows, whatever comes.
+static_assert(keyQueueCapacity > 0);
+
+// Waiting keys, oldest at `first`; key strings are at most two bytes, so
+// they live in the strings themselves and the ring holds no other memory.
+struct KeyRing {
+    std::array<KeyString, keyQueueCapacity> keys;
+    int first = 0;
+    int count = 0;
+};
 
 struct InputState {
     int pointerX = 0;
@@ -15,7 +33,8 @@ struct InputState {
     std::int32_t buttonsPressedSincePoll = 0;
     std::int32_t buttonsDropped = 0;  // held since dropMouseButtons, not reported
     std::int32_t wheel = 0;
-    std::deque<KeyString> keys;
+    KeyRing keys;
+    int closeRequests = 0;  // waiting, ahead of the keys; at most keyQueueCapacity
     bool inputSincePoll = false;
 };
 
@@ -61,12 +80,15 @@ void noteWheel(int steps) {
 void queueKeyString(const KeyString& key) {
     // Keys never pose as the close button.
     if (key.empty() || key == closeKeyString) return;
-    input.keys.push_back(key);
+    KeyRing& ring = input.keys;
+    if (ring.count == keyQueueCapacity) return;  // full: the key is dropped
+    ring.keys[(ring.first + ring.count) % keyQueueCapacity] = key;
+    ++ring.count;
     input.inputSincePoll = true;
 }
 
 void queueCloseRequest() {
-    input.keys.push_back(closeKeyString);
+    input.closeRequests = std::min(input.closeRequests + 1, keyQueueCapacity);
     input.inputSincePoll = true;
 }
 
@@ -90,11 +112,19 @@ void dropMouseButtons() {
 
 bool hasInputSinceMousePoll() { return input.inputSincePoll; }
 
-bool isKeyWaiting() { return !input.keys.empty(); }
+bool isKeyWaiting() { return waitingKeyCount() > 0; }
+
+int waitingKeyCount() { return input.closeRequests + input.keys.count; }
 
 KeyString takeKey() {
-    if (input.keys.empty()) return {};
-    KeyString key = std::move(input.keys.front());
-    input.keys.pop_front();
+    if (input.closeRequests > 0) {
+        --input.closeRequests;
+        return closeKeyString;
+    }
+    KeyRing& ring = input.keys;
+    if (ring.count == 0) return {};
+    KeyString key = std::move(ring.keys[ring.first]);
+    ring.first = (ring.first + 1) % keyQueueCapacity;
+    --ring.count;
     return key;
 }

@@ -16,8 +16,18 @@ void noteFocus(bool focused);
 void noteButton(std::int32_t button, bool down);
 void noteWheel(int steps);
 
-// Queues a key string; the close key string comes only from queueCloseRequest.
+// The most keys that wait: a key that comes while the queue is full is
+// dropped (inputState.cpp says why this many).
+constexpr int keyQueueCapacity = 64;
+
+// Queues a key string behind the keys waiting, or drops it when
+// keyQueueCapacity keys wait; the close key string comes only from
+// queueCloseRequest.
 void queueKeyString(const KeyString& key);
+
+// The close button or a signal that asks the game to end: the close key
+// string goes ahead of every waiting key, so that closing is never stuck
+// behind them.
 void queueCloseRequest();
 
 // The poll: reports buttons held now or pressed since the last poll that
@@ -35,4 +45,5 @@ void dropMouseButtons();
 bool hasInputSinceMousePoll();
 
 bool isKeyWaiting();
-KeyString takeKey();  // the empty string when none is waiting
+int waitingKeyCount();  // close requests included
+KeyString takeKey();    // close requests first, then the oldest key; the empty string when none is waiting

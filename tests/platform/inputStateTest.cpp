@@ -1,13 +1,14 @@
 // tests/platform/inputStateTest.cpp - the mouse and key state both backends
 // feed, as the headless pollMouse and readKey report it: clicks between
 // polls, the pointer outside or the window without focus, the wheel, and the
-// key queue with the close request.
+// key queue: its limit, and the close request ahead of the keys.
 // Platform layer tests, on the headless backend.
 
 #include "platform/inputState.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -139,20 +140,46 @@ TEST_F(InputStateTest, ScriptedEventsReachThePoll) {
     EXPECT_EQ(poll(), nothingReported);
 }
 
-TEST_F(InputStateTest, KeysComeOutOldestFirstWithTheCloseRequestInItsPlace) {
+TEST_F(InputStateTest, KeysComeOutOldestFirstAndTheCloseRequestAheadOfThem) {
     queueKeyString("a");
     queueKeyString(arrowKey);
     queueCloseRequest();
     queueKeyString("b");
     EXPECT_TRUE(isKeyWaiting());
-    EXPECT_EQ(readAllKeys(), (std::vector<KeyString>{"a", arrowKey, closeKeyString, "b"}));
+    EXPECT_EQ(readAllKeys(), (std::vector<KeyString>{closeKeyString, "a", arrowKey, "b"}));
     EXPECT_FALSE(isKeyWaiting());
 
-    // Through the script as well.
+    // Through the script as well, and each close request counts.
     scriptKey(0, "x");
     scriptCloseButton(0);
     scriptKey(0, "y");
-    EXPECT_EQ(readAllKeys(), (std::vector<KeyString>{"x", closeKeyString, "y"}));
+    scriptCloseButton(0);
+    EXPECT_EQ(readAllKeys(), (std::vector<KeyString>{closeKeyString, closeKeyString, "x", "y"}));
+}
+
+TEST_F(InputStateTest, TheQueueHoldsAtMostItsCapacityAndDropsTheKeysBeyond) {
+    // A flood: the queue fills with the oldest keys and never holds more.
+    auto keyNumber = [](int number) { return KeyString(1, static_cast<char>('!' + number % 90)); };
+    for (int number = 0; number < 2000; ++number) {
+        queueKeyString(keyNumber(number));
+        ASSERT_EQ(waitingKeyCount(), std::min(number + 1, keyQueueCapacity)) << "key " << number;
+    }
+    // The close request still goes ahead, however full the queue.
+    queueCloseRequest();
+    EXPECT_EQ(readKey(), closeKeyString);
+    // A read makes room for one more key, which goes to the back.
+    EXPECT_EQ(readKey(), keyNumber(0));
+    queueKeyString("@");
+    queueKeyString("#");
+    std::vector<KeyString> expected;
+    for (int number = 1; number < keyQueueCapacity; ++number) expected.push_back(keyNumber(number));
+    expected.push_back("@");
+    EXPECT_EQ(readAllKeys(), expected);
+    // Empty again, the ring takes a full queue once more, in order.
+    for (int number = 0; number < keyQueueCapacity + 5; ++number) queueKeyString(keyNumber(number));
+    expected.clear();
+    for (int number = 0; number < keyQueueCapacity; ++number) expected.push_back(keyNumber(number));
+    EXPECT_EQ(readAllKeys(), expected);
 }
 
 TEST_F(InputStateTest, NoKeyPosesAsTheCloseRequest) {

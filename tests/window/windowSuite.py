@@ -20,6 +20,7 @@ import datetime
 import os
 import re
 import shutil
+import signal
 import sys
 import tempfile
 import time
@@ -440,6 +441,30 @@ class KeysTypedAheadTest(DisplayTestCase):
             self.assertEqual(harness.waitForExit(game), 0, "the waiting n ends the game")
 
 
+# --- floods ------------------------------------------------------------------
+
+
+class FloodTest(DisplayTestCase):
+
+    def test_theCloseButtonAndSigtermEndTheGameAtOnceAfterAFloodOfKeys(self):
+        # 2,000 keys in about 4 s: a frame takes one key, so were the close
+        # request queued behind them, the game would end some 46 s later.
+        atOnceSeconds = 10
+        ways = [("the close button", lambda game: harness.sendCloseRequest(game, settings.closeTool)),
+                ("SIGTERM", lambda game: game.process.send_signal(signal.SIGTERM))]
+        for name, askToEnd in ways:
+            with self.subTest(name):
+                board = Board(self.artwork)
+                with playing(self) as game:
+                    playMoves(game, board, "3")
+                    harness.runTool(self.display, ["xdotool", "key", "--delay", "2", *["x"] * 2000], 60)
+                    self.assertTrue(harness.isRunning(game))
+                    started = time.monotonic()
+                    askToEnd(game)
+                    self.assertEqual(harness.waitForExit(game, 60), 0)
+                    self.assertLess(time.monotonic() - started, atOnceSeconds, "the game did not end at once")
+
+
 # --- bad start ---------------------------------------------------------------
 
 
@@ -529,6 +554,7 @@ groups = {
     "moves": [MovesTest],
     "roundEnd": [RoundEndTest],
     "typedAhead": [KeysTypedAheadTest],
+    "flood": [FloodTest],
     "badStart": [BadStartTest],
     "images": [ImagesTest],
 }
