@@ -32,6 +32,10 @@ struct InputState {
     std::int32_t buttonsHeld = 0;
     std::int32_t buttonsPressedSincePoll = 0;
     std::int32_t buttonsDropped = 0;  // held since dropMouseButtons, not reported
+    // Where the pointer was at the first of buttonsPressedSincePoll's presses.
+    int pressX = 0;
+    int pressY = 0;
+    bool pressInside = false;
     std::int32_t wheel = 0;
     KeyRing keys;
     int closeRequests = 0;  // waiting, ahead of the keys; at most keyQueueCapacity
@@ -64,6 +68,11 @@ void noteFocus(bool focused) {
 void noteButton(std::int32_t button, bool down) {
     input.inputSincePoll = true;
     if (down) {
+        if (input.buttonsPressedSincePoll == 0) {
+            input.pressX = input.pointerX;
+            input.pressY = input.pointerY;
+            input.pressInside = input.pointerInside;
+        }
         input.buttonsHeld |= button;
         input.buttonsPressedSincePoll |= button;
     } else {
@@ -94,15 +103,21 @@ void queueCloseRequest() {
 
 void takeMouseState(MouseState& mouse, bool forgetPresses) {
     const std::int32_t buttons = (input.buttonsHeld & ~input.buttonsDropped) | input.buttonsPressedSincePoll;
+    // A press no poll has reported is reported where it was made: after a
+    // stall the pointer may have gone on long since.
+    const bool pressUnseen = input.buttonsPressedSincePoll != 0;
+    const int x = pressUnseen ? input.pressX : input.pointerX;
+    const int y = pressUnseen ? input.pressY : input.pointerY;
+    const bool inside = pressUnseen ? input.pressInside : input.pointerInside;
     if (forgetPresses) {
         input.buttonsPressedSincePoll = 0;
         input.inputSincePoll = false;
     }
-    if (!input.pointerInside || !input.focused) {
+    if (!inside || !input.focused) {
         mouse = MouseState{-1, -1, -1, -1, -1};
         return;
     }
-    mouse = MouseState{input.pointerX, input.pointerY, input.wheel, buttons, 0};
+    mouse = MouseState{x, y, input.wheel, buttons, 0};
 }
 
 void dropMouseButtons() {

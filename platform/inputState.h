@@ -34,6 +34,9 @@ void queueCloseRequest();
 // forgot them. Only polls with `forgetPresses` forget: the game's drawing polls
 // the mouse inside the screen lock for the pointer alone, and a quick tap
 // between the two polls of a frame must still reach the frame's own poll.
+// While a press is not yet forgotten, the poll gives the pointer's place at
+// that press (the first, when there were several), as the backend noted it
+// before the press; afterwards the pointer's place now.
 void takeMouseState(MouseState& mouse, bool forgetPresses);
 
 // Forgets the presses no poll has reported and leaves the buttons held now

@@ -47,6 +47,11 @@ void queueText(const char* utf8) {
     }
 }
 
+void notePointerAt(int x, int y) {
+    notePointerMoved(x, y);
+    if (!sdlIsInsideWindow(x, y)) notePointerInside(false);
+}
+
 std::int32_t buttonBit(Uint8 button) {
     switch (button) {
     case SDL_BUTTON_LEFT: return leftButton;
@@ -70,12 +75,11 @@ void handleWindowEvent(const SDL_WindowEvent& event) {
 
 void handleEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_MOUSEMOTION:
-        notePointerMoved(event.motion.x, event.motion.y);
-        if (!sdlIsInsideWindow(event.motion.x, event.motion.y)) notePointerInside(false);
-        break;
+    case SDL_MOUSEMOTION: notePointerAt(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        // Where the press was made: a poll after a stall reports it there.
+        notePointerAt(event.button.x, event.button.y);
         noteButton(buttonBit(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
         break;
     case SDL_MOUSEWHEEL: noteWheel(event.wheel.y); break;

@@ -127,6 +127,23 @@ TEST_F(MainLoopTest, TheMoveTakesTheColumnPolledAtTheStartOfTheFrame) {
     EXPECT_EQ(gameState.board.cells[cellIndex(6, 5)], emptyCell);
 }
 
+TEST_F(MainLoopTest, AClickMadeWhileTheGameStoodStillLandsWhereItWasMade) {
+    // The game was stopped: the click on column 2 and the move on to column
+    // 5 reach it together.
+    scriptPointerMove(0, 250, 300);
+    scriptButton(1000, leftButton, true);
+    scriptButton(1000, leftButton, false);
+    scriptPointerMove(1000, 550, 300);
+    scriptCloseButton(2000);
+    EXPECT_EQ(runHeadlessGame(), 0);
+    EXPECT_EQ(gameState.board.cells[cellIndex(2, 5)], redPlayer);
+    EXPECT_EQ(gameState.board.cells[cellIndex(5, 5)], emptyCell);
+    // The frame after the move shows the token, and the arrow where the pointer rests.
+    const RecordedFrame& after = recordedFrames().back();
+    EXPECT_EQ(tokenPixel(after, 2, 5), shownRedToken);
+    EXPECT_EQ(arrowPixel(after, 5), shownByTransparentCopy(yellowArrowColour));
+}
+
 TEST_F(MainLoopTest, ATapBetweenTwoPollsIsStillAClick) {
     scriptPointerMove(0, 400, 300);
     scriptButton(5, leftButton, true);  // pressed and released during the frame pause

@@ -81,6 +81,57 @@ TEST_F(InputStateTest, APressSinceTheLastPollIsReportedOnceAsHeld) {
     }
 }
 
+// A stall: input comes while no poll runs. 'm' moves the pointer to x, y;
+// 'o' takes it outside the window; 'd' and 'u' press and release the left
+// button; 'p' polls (and 'l' polls inside the screen lock) and expects x, y
+// and the buttons, or nothing at all with x = -1.
+struct PlaceStep {
+    char step;
+    int x;
+    int y;
+    std::int32_t buttons;
+};
+
+struct PressPlaceCase {
+    const char* name;
+    std::vector<PlaceStep> steps;
+};
+
+TEST_F(InputStateTest, APressNoPollHasSeenIsReportedWhereItWasMade) {
+    const PressPlaceCase cases[] = {
+        {"click, then moved on", {{'d', 0, 0, 0}, {'u', 0, 0, 0}, {'m', 70, 80, 0}, {'p', 30, 40, 1}, {'p', 70, 80, 0}}},
+        {"pressed, moved on, still held",
+         {{'d', 0, 0, 0}, {'m', 70, 80, 0}, {'p', 30, 40, 1}, {'p', 70, 80, 1}, {'m', 90, 10, 0}, {'p', 90, 10, 1}}},
+        {"two clicks between polls: the first's place",
+         {{'d', 0, 0, 0}, {'u', 0, 0, 0}, {'m', 70, 80, 0}, {'d', 0, 0, 0}, {'u', 0, 0, 0}, {'p', 30, 40, 1}}},
+        {"click, then out of the window", {{'d', 0, 0, 0}, {'u', 0, 0, 0}, {'o', 0, 0, 0}, {'p', 30, 40, 1},
+                                           {'p', -1, 0, 0}}},
+        {"click outside the window, then in",
+         {{'o', 0, 0, 0}, {'d', 0, 0, 0}, {'u', 0, 0, 0}, {'m', 70, 80, 0}, {'p', -1, 0, 0}, {'p', 70, 80, 0}}},
+        {"the drawing's poll between: the press's place until the frame's poll",
+         {{'d', 0, 0, 0}, {'u', 0, 0, 0}, {'m', 70, 80, 0}, {'l', 30, 40, 1}, {'p', 30, 40, 1}, {'l', 70, 80, 0}}},
+    };
+    for (const PressPlaceCase& c : cases) {
+        resetHeadless();
+        notePointerMoved(30, 40);
+        int pollNumber = 0;
+        for (const PlaceStep& s : c.steps) {
+            switch (s.step) {
+            case 'm': notePointerMoved(s.x, s.y); break;
+            case 'o': notePointerInside(false); break;
+            case 'd':
+            case 'u': noteButton(leftButton, s.step == 'd'); break;
+            default: {
+                if (s.step == 'l') lockScreen();
+                const MouseFields expected = s.x < 0 ? nothingReported : MouseFields{s.x, s.y, 0, s.buttons, 0};
+                EXPECT_EQ(poll(), expected) << c.name << ", poll " << ++pollNumber;
+                if (s.step == 'l') unlockScreen(0, -1);
+            }
+            }
+        }
+    }
+}
+
 TEST_F(InputStateTest, NothingIsReportedBeforeThePointerFirstEntersTheWindow) {
     noteButton(leftButton, true);
     noteWheel(3);

@@ -441,10 +441,26 @@ class KeysTypedAheadTest(DisplayTestCase):
             self.assertEqual(harness.waitForExit(game), 0, "the waiting n ends the game")
 
 
-# --- floods ------------------------------------------------------------------
+# --- stalls and floods ------------------------------------------------------
 
 
-class FloodTest(DisplayTestCase):
+class StallsTest(DisplayTestCase):
+
+    def test_aClickWhileTheGameStandsStillLandsWhereItWasMade(self):
+        # A stall (SIGSTOP here, or a machine under load): the click on
+        # column 2 and the move on to column 5 reach the game together.
+        board = Board(self.artwork)
+        with playing(self, hover=(frames.columnCentre(2), 400)) as game:
+            waitForFrame(game, board.frame(2), "the empty board")
+            game.process.send_signal(signal.SIGSTOP)
+            try:
+                harness.click(game, frames.columnCentre(2), 400)
+                harness.movePointer(game, frames.columnCentre(5), 400)
+            finally:
+                game.process.send_signal(signal.SIGCONT)
+            board.play("2")
+            waitForFrame(game, board.frame(5), "the token in column 2, the arrow over column 5")
+            expectFrameStays(game, board.frame(5), "one token for the click")
 
     def test_theCloseButtonAndSigtermEndTheGameAtOnceAfterAFloodOfKeys(self):
         # 2,000 keys in about 4 s: a frame takes one key, so were the close
@@ -554,7 +570,7 @@ groups = {
     "moves": [MovesTest],
     "roundEnd": [RoundEndTest],
     "typedAhead": [KeysTypedAheadTest],
-    "flood": [FloodTest],
+    "stalls": [StallsTest],
     "badStart": [BadStartTest],
     "images": [ImagesTest],
 }
