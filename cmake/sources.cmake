@@ -8,8 +8,9 @@ set(platformCoreSources
   platform/font8x8.cpp
   platform/image.cpp
   platform/input.cpp
-  platform/pictureInWindow.cpp
   platform/inputState.cpp
+  platform/keyRule.cpp
+  platform/pictureInWindow.cpp
   platform/programName.cpp
   platform/screen.cpp
   platform/text.cpp)
@@ -17,6 +18,7 @@ set(platformDesktopSources
   platform/desktop/desktopBackend.cpp
   platform/desktop/desktopClock.cpp
   platform/sdl/sdlEvents.cpp
+  platform/sdl/sdlKeys.cpp
   platform/sdl/sdlWindow.cpp)
 set(platformHeadlessSources
   platform/headless/headlessClock.cpp

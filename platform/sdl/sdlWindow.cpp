@@ -142,6 +142,9 @@ void sdlOpenWindow(int width, int height, const char* title) {
     // X11's WM_CLASS and, read by SDL's Wayland driver too, Wayland's app_id.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", desktopEntryId, 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) failToOpen(SDL_GetError());
+    // On X11 SDL hands over every X event as well: a key press's own tells
+    // which modifiers were held (platform/sdl/sdlKeys.h).
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     if (isInvisibleFallback()) failToOpen("keine Anzeige antwortet");
     // X11 takes the page into the window as it is; Wayland has no such
     // window surface, so there SDL shows it through a renderer.

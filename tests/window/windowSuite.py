@@ -359,17 +359,21 @@ winningGames = [
 ]
 
 
+def winRound(game, board, font, moves, winner):
+    """Plays `moves`, the last of which wins, and waits for the
+    announcement; the winning token itself is never drawn on the board."""
+    playMoves(game, board, moves[:-1])
+    harness.click(game, frames.columnCentre(int(moves[-1])), 400)
+    announcement = frames.announcementFrame(font, winner)
+    waitForFrame(game, announcement, "the announcement that player %d won" % winner,
+                 allowed=[board.frame(int(moves[-2])), board.frame(int(moves[-1]))])
+    return announcement
+
+
 class RoundEndTest(DisplayTestCase):
 
     def winRound(self, game, board, moves, winner):
-        """Plays `moves`, the last of which wins, and waits for the
-        announcement; the winning token itself is never drawn on the board."""
-        playMoves(game, board, moves[:-1])
-        harness.click(game, frames.columnCentre(int(moves[-1])), 400)
-        announcement = frames.announcementFrame(self.font, winner)
-        waitForFrame(game, announcement, "the announcement that player %d won" % winner,
-                     allowed=[board.frame(int(moves[-2])), board.frame(int(moves[-1]))])
-        return announcement
+        return winRound(game, board, self.font, moves, winner)
 
     def test_winsInEveryDirectionThenAnotherRoundOrStop(self):
         # One game for all rounds; the first failure ends the test, since
@@ -439,6 +443,56 @@ class KeysTypedAheadTest(DisplayTestCase):
             harness.pressKey(game, *["x"] * 30, "n")
             harness.click(game, frames.columnCentre(0), 400)
             self.assertEqual(harness.waitForExit(game), 0, "the waiting n ends the game")
+
+
+# --- keys at the prompt -------------------------------------------------------
+
+
+def setLayout(display, *layout):
+    """The keyboard layout of `display`, such as ("de",) or ("us", "dvorak")."""
+    arguments = ["setxkbmap", "-layout", layout[0]] + (["-variant", layout[1]] if len(layout) > 1 else [])
+    harness.runTool(display, arguments)
+
+
+class KeysTest(DisplayTestCase):
+    """Shortcuts are no answers, and one key press gives one key string."""
+
+    def tearDown(self):
+        setLayout(self.display, "us")
+
+    def test_shortcutsAreNoAnswersOnEveryLayout(self):
+        shortcuts = ["alt+j", "super+j", "ctrl+j", "alt+n", "super+n", "ctrl+n"]
+        for layout in [("us",), ("de",), ("us", "dvorak")]:
+            with self.subTest(layout="/".join(layout)):
+                setLayout(self.display, *layout)
+                board = Board(self.artwork)
+                with playing(self) as game:
+                    announcement = winRound(game, board, self.font, "0101010", red)
+                    harness.pressKey(game, *shortcuts)
+                    expectFrameStays(game, announcement, "Alt, Super and Ctrl with j and n at the question")
+                    harness.pressKey(game, "j")
+                    board.reset()
+                    waitForFrame(game, board.frame(0), "an empty board after j")
+
+    def test_altGrAndKeypadKeysGiveOneKeyStringEach(self):
+        # The queue holds 64 keys, so 40 presses typed while the game stands
+        # still and a "j" behind them all fit in it only when each press gives
+        # one key string; with two each, the "j" finds the queue full.
+        presses = 40
+        setLayout(self.display, "de")
+        board = Board(self.artwork)
+        with playing(self) as game:
+            for name, key in [("AltGr+q, the @ sign", "ISO_Level3_Shift+q"), ("keypad 1", "KP_1")]:
+                with self.subTest(name):
+                    announcement = winRound(game, board, self.font, "0101010", red)
+                    game.process.send_signal(signal.SIGSTOP)
+                    try:
+                        harness.runTool(self.display, ["xdotool", "key", *[key] * presses, "j"])
+                    finally:
+                        game.process.send_signal(signal.SIGCONT)
+                    board.reset()
+                    waitForFrame(game, board.frame(0), "an empty board after %d times %s and j" % (presses, name),
+                                 allowed=[announcement])
 
 
 # --- stalls and floods ------------------------------------------------------
@@ -570,6 +624,7 @@ groups = {
     "moves": [MovesTest],
     "roundEnd": [RoundEndTest],
     "typedAhead": [KeysTypedAheadTest],
+    "keys": [KeysTest],
     "stalls": [StallsTest],
     "badStart": [BadStartTest],
     "images": [ImagesTest],
