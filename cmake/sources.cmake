@@ -19,7 +19,8 @@ set(platformDesktopSources
   platform/desktop/desktopClock.cpp
   platform/sdl/sdlEvents.cpp
   platform/sdl/sdlKeys.cpp
-  platform/sdl/sdlWindow.cpp)
+  platform/sdl/sdlWindow.cpp
+  platform/sdl/x11Connection.cpp)
 set(platformHeadlessSources
   platform/headless/headlessClock.cpp
   platform/headless/headlessEvents.cpp

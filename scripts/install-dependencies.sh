@@ -7,7 +7,7 @@ set -euo pipefail
 
 playPackages=(
   # building and running the game
-  cmake g++ make pkg-config libsdl2-dev
+  cmake g++ make pkg-config libsdl2-dev libx11-dev
 )
 testPackages=(
   # the unit tests, benchmarks, the fuzzer, sanitizers and the clang build
@@ -34,6 +34,7 @@ if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>
 This system has no apt-get, so nothing was installed. Install these with
 your system's package manager:
   - SDL2 with its development headers
+  - the X11 client library (libX11) with its development headers
   - CMake 3.25 or newer
   - a C++20 compiler (GCC 12 and clang 14 are known to work)
 Then build and start the game with

@@ -9,6 +9,7 @@
 #include "platform/keys.h"
 #include "platform/sdl/sdlBackend.h"
 #include "platform/sdl/sdlKeys.h"
+#include "platform/sdl/x11Connection.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ void handleEvent(const SDL_Event& event) {
         break;
     case SDL_MOUSEWHEEL: noteWheel(event.wheel.y); break;
     case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
+    case SDL_SYSWMEVENT: noteX11Event(event.syswm.msg); break;
     case SDL_QUIT: queueCloseRequest(); break;  // a signal such as Ctrl+C in the terminal
     default: break;
     }

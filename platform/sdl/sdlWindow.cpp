@@ -5,6 +5,7 @@
 // window (on X11 straight, on Wayland through SDL's renderer).
 
 #include "platform/sdl/sdlBackend.h"
+#include "platform/sdl/x11Connection.h"
 
 #include <SDL.h>
 
@@ -143,7 +144,8 @@ void sdlOpenWindow(int width, int height, const char* title) {
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", desktopEntryId, 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) failToOpen(SDL_GetError());
     // On X11 SDL hands over every X event as well: a key press's own tells
-    // which modifiers were held (platform/sdl/sdlKeys.h).
+    // which modifiers were held (platform/sdl/sdlKeys.h), and another
+    // program may destroy the window (platform/sdl/x11Connection.h).
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     if (isInvisibleFallback()) failToOpen("keine Anzeige antwortet");
     // X11 takes the page into the window as it is; Wayland has no such
@@ -153,7 +155,10 @@ void sdlOpenWindow(int width, int height, const char* title) {
     sdl.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                   SDL_WINDOW_SHOWN);
     if (sdl.window == nullptr || SDL_GetWindowSurface(sdl.window) == nullptr) failToOpen(SDL_GetError());
-    if (onX11) keepTopRightOnScreen(sdl.window);
+    if (onX11) {
+        watchX11Connection(sdl.window);
+        keepTopRightOnScreen(sdl.window);
+    }
     sdl.width = width;
     sdl.height = height;
     sdl.shownSurface = nullptr;

@@ -535,6 +535,67 @@ class StallsTest(DisplayTestCase):
                     self.assertLess(time.monotonic() - started, atOnceSeconds, "the game did not end at once")
 
 
+# --- a lost display ----------------------------------------------------------
+
+
+class LostDisplayTest(DisplayTestCase):
+    """The game ends at once with status 1 and a German line of its own."""
+
+    def expectOwnWordsAndStatusOne(self, game, display, description, timeoutSeconds=10):
+        started = time.monotonic()
+        status = harness.waitForExit(game, timeoutSeconds)
+        output = harness.gameOutput(game)
+        self.assertEqual(status, 1, "%s: %s" % (description, output))
+        self.assertLess(time.monotonic() - started, timeoutSeconds)
+        self.assertRegex(output, r"^Viererreihe: [^\n]*\(DISPLAY=%s\)\.\n$" % re.escape(display.name), description)
+        for englishText in ("X connection", "X Error", "BadWindow", "broken"):
+            self.assertNotIn(englishText, output, description)
+
+    def playingOn(self, display, hover=(250, 300)):
+        game = harness.startGame(settings.game, gameDirectory(self), display)
+        self.addCleanup(harness.stopGame, game)
+        harness.findWindow(game)
+        harness.focusWindow(game)
+        harness.movePointer(game, *hover)
+        return game
+
+    def test_theXServerGoingAway(self):
+        # While the game sleeps, and while it draws a frame after another
+        # (a button held over a column fills it).
+        for busy in (False, True):
+            with self.subTest("drawing" if busy else "asleep"):
+                display = harness.startXvfb()
+                self.addCleanup(harness.stopXvfb, display)
+                game = self.playingOn(display, (frames.columnCentre(3), 400))
+                board = Board(self.artwork)
+                waitForFrame(game, board.frame(3), "the first frame")
+                if busy:
+                    harness.pressButton(game)
+                    board.play("3")
+                    waitForFrame(game, board.frame(3), "the first token of the held button")
+                display.process.kill()
+                display.process.wait()
+                self.expectOwnWordsAndStatusOne(game, display, "the X server killed")
+
+    def test_theConnectionBroken(self):
+        game = self.playingOn(self.display)
+        waitForFrame(game, Board(self.artwork).frame(2), "the first frame")
+        harness.runTool(self.display, ["xkill", "-id", str(game.window)])
+        self.expectOwnWordsAndStatusOne(game, self.display, "the connection closed by the server")
+
+    def test_theWindowDestroyedByAnotherProgram(self):
+        # Asleep during play, and asleep at the question.
+        for atTheQuestion in (False, True):
+            with self.subTest("at the question" if atTheQuestion else "in play"):
+                game = self.playingOn(self.display)
+                board = Board(self.artwork)
+                waitForFrame(game, board.frame(2), "the first frame")
+                if atTheQuestion:
+                    winRound(game, board, self.font, "0101010", red)
+                harness.runTool(self.display, ["xdotool", "windowclose", str(game.window)])
+                self.expectOwnWordsAndStatusOne(game, self.display, "the window destroyed")
+
+
 # --- bad start ---------------------------------------------------------------
 
 
@@ -626,6 +687,7 @@ groups = {
     "typedAhead": [KeysTypedAheadTest],
     "keys": [KeysTest],
     "stalls": [StallsTest],
+    "lostDisplay": [LostDisplayTest],
     "badStart": [BadStartTest],
     "images": [ImagesTest],
 }
