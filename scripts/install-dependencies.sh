@@ -12,8 +12,9 @@ playPackages=(
 testPackages=(
   # the unit tests, benchmarks, the fuzzer, sanitizers and the clang build
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev llvm
-  # the real window: a virtual display, input, screenshots, an X client library
-  xvfb xdotool x11-utils x11-apps imagemagick libx11-dev
+  # the real window: a virtual display, input, keyboard layouts, screenshots,
+  # an X client library, and a tiling window manager that resizes windows
+  xvfb xdotool x11-xkb-utils x11-utils x11-apps imagemagick libx11-dev i3-wm
   # the real window on Wayland (a compositor in the virtual display, the title
   # bar's plugin, software OpenGL) and on a small screen (a window manager)
   weston libdecor-0-plugin-1-cairo libegl1 libgl1 libgl1-mesa-dri openbox

@@ -1,5 +1,6 @@
 // platform/sdl/sdlEvents.cpp - mouse, keys, focus, close button and the
-// repaint of an uncovered window, from SDL's event queue; the waits on it.
+// repaint of an uncovered or resized window, from SDL's event queue; the
+// waits on it.
 
 #include <SDL.h>
 
@@ -7,6 +8,7 @@
 
 #include "platform/inputState.h"
 #include "platform/keys.h"
+#include "platform/pictureInWindow.h"
 #include "platform/sdl/sdlBackend.h"
 #include "platform/sdl/sdlKeys.h"
 #include "platform/sdl/x11Connection.h"
@@ -21,9 +23,23 @@ struct KeyInput {
 
 KeyInput keyInput;
 
-void notePointerAt(int x, int y) {
-    notePointerMoved(x, y);
-    if (!sdlIsInsideWindow(x, y)) notePointerInside(false);
+// The pointer over the black border around the picture is outside the
+// game's window: no hover arrow, and a click there makes no move.
+void notePointerAt(int windowX, int windowY) {
+    const PointOnPicture point = sdlPointOnPicture(windowX, windowY);
+    if (point.onPicture) {
+        notePointerMoved(point.x, point.y);
+    } else {
+        notePointerInside(false);
+    }
+}
+
+// After the window moved or got another size, the pointer may rest over
+// another part of the picture, or over the border, without moving.
+void noteRestingPointer() {
+    int windowX = 0;
+    int windowY = 0;
+    if (sdlRestingPointer(windowX, windowY)) notePointerAt(windowX, windowY);
 }
 
 std::int32_t buttonBit(Uint8 button) {
@@ -42,6 +58,11 @@ void handleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: noteFocus(true); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: noteFocus(false); break;
     case SDL_WINDOWEVENT_EXPOSED: sdlRepaintWindow(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        sdlWindowResized();
+        noteRestingPointer();
+        break;
+    case SDL_WINDOWEVENT_MOVED: noteRestingPointer(); break;
     case SDL_WINDOWEVENT_CLOSE: queueCloseRequest(); break;
     default: break;
     }

@@ -21,6 +21,7 @@ import os
 import re
 import shutil
 import signal
+import subprocess
 import sys
 import tempfile
 import time
@@ -168,9 +169,11 @@ def columnUnderPointer(x):
 class DisplayTestCase(unittest.TestCase):
     """A test class with a virtual display of its own."""
 
+    screen = "1024x768x24"  # Xvfb's screen: width x height x depth
+
     @classmethod
     def setUpClass(cls):
-        cls.display = harness.startXvfb()
+        cls.display = harness.startXvfb(cls.screen)
         cls.addClassCleanup(harness.stopXvfb, cls.display)
         cls.artwork = frames.loadArtwork(settings.images)
         cls.font = frames.loadFont(settings.font)
@@ -535,6 +538,145 @@ class StallsTest(DisplayTestCase):
                     self.assertLess(time.monotonic() - started, atOnceSeconds, "the game did not end at once")
 
 
+# --- a window of another size -------------------------------------------------
+
+
+def framePointerSees(board, windowSize, pointer):
+    """The whole window as the game shows `board` in a window of
+    `windowSize`, the pointer resting at window pixel `pointer`."""
+    place = frames.picturePlace(windowSize)
+    x, y = pointer[0] - place[0], pointer[1] - place[1]
+    onPicture = 0 <= x < frames.screenSize[0] and 0 <= y < frames.screenSize[1]
+    return frames.inWindow(board.frame(columnUnderPointer(x) if onPicture else None), windowSize)
+
+
+class ResizedWindowTest(DisplayTestCase):
+    """Another client gives the window another size, as a window manager
+    would: the picture stays in its middle, repainted at once."""
+
+    screen = "1600x1200x24"  # room for the largest window
+
+    def test_theWholeWindowShowsThePictureInItsMiddleAtOnce(self):
+        pointer = (frames.columnCentre(2), 400)
+        board = Board(self.artwork)
+        with playing(self, hover=pointer) as game:
+            playMoves(game, board, "32")
+            for size in [(1200, 900), (700, 600), (800, 700)]:
+                with self.subTest(size=size):
+                    # The pointer rests at the same window pixel: over
+                    # another column of the picture once it has moved.
+                    harness.resizeWindow(game, *size)
+                    expected = framePointerSees(board, size, pointer)
+                    waitForFrame(game, expected, "the picture in a window of %d x %d" % size)
+                    expectFrameStays(game, expected, "the picture in a window of %d x %d" % size)
+
+    def test_atTheQuestionTheWindowIsRepaintedWithoutAFrame(self):
+        # The question waits for a key and draws nothing: the window alone
+        # paints the announcement again, in its new size.
+        board = Board(self.artwork)
+        with playing(self) as game:
+            announcement = winRound(game, board, self.font, "0101010", red)
+            for size in [(1200, 900), (700, 600)]:
+                with self.subTest(size=size):
+                    harness.resizeWindow(game, *size)
+                    expectFrameStays(game, frames.inWindow(announcement, size),
+                                     "the announcement in a window of %d x %d" % size)
+            harness.pressKey(game, "n")
+            self.assertEqual(harness.waitForExit(game), 0, harness.gameOutput(game))
+
+    def test_anUncoveredLargerWindowIsRepaintedAtOnce(self):
+        pointer = (frames.columnCentre(2), 400)
+        board = Board(self.artwork)
+        with playing(self, hover=pointer) as game:
+            harness.resizeWindow(game, 1200, 900)
+            expected = framePointerSees(board, (1200, 900), pointer)
+            waitForFrame(game, expected, "the picture in a larger window")
+            other = harness.startOtherWindow(self.display, game.origin[0] + 150, game.origin[1] + 60)
+            harness.stopOtherWindow(other)
+            expectFrameStays(game, expected, "the larger window, uncovered")
+
+    def test_clicksInALargerWindowLandUnderThePointer(self):
+        size = (1200, 900)
+        left, top = frames.picturePlace(size)
+        board = Board(self.artwork)
+        with playing(self) as game:
+            harness.resizeWindow(game, *size)
+            harness.click(game, left + frames.columnCentre(4), top + 400)
+            board.play("4")
+            waitForFrame(game, frames.inWindow(board.frame(4), size), "a red token in column 4")
+            # Over the black border the pointer is outside the game's
+            # window: no hover arrow, and a click makes no move.
+            for name, x, y in [("left of the picture", left - 60, top + 400),
+                               ("above column 4", left + frames.columnCentre(4), top - 30),
+                               ("right of the picture", left + 830, top + 400)]:
+                with self.subTest(name):
+                    harness.click(game, x, y)
+                    expectFrameStays(game, frames.inWindow(board.frame(None), size), "a click " + name)
+            harness.click(game, left + frames.columnCentre(5), top + 400)
+            board.play("5")
+            waitForFrame(game, frames.inWindow(board.frame(5), size), "yellow's token in column 5")
+
+
+class WindowManagerTest(DisplayTestCase):
+    """Under a tiling window manager (i3), which floats the game's window of
+    fixed size: fullscreen on and off, tiled, and fullscreen from tiled."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        configDirectory = tempfile.mkdtemp(prefix="viererreihe-i3-")
+        cls.addClassCleanup(shutil.rmtree, configDirectory, True)
+        config = os.path.join(configDirectory, "config")
+        with open(config, "w", encoding="utf-8") as file:
+            file.write("# i3 config file (v4)\nfont pango:monospace 8\n")  # no bar, no key bindings
+        # Its sockets and logs go into the folder too, and with it afterwards.
+        environment = harness.displayEnvironment(cls.display)
+        environment["XDG_RUNTIME_DIR"] = configDirectory
+        cls.windowManager = subprocess.Popen(["i3", "-c", config, "--shmlog-size", "0"], env=environment,
+                                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                             stderr=subprocess.DEVNULL, preexec_fn=harness._dieWithParent)
+        cls.addClassCleanup(cls.stopWindowManager)
+        deadline = time.monotonic() + harness.defaultTimeoutSeconds
+        while subprocess.run(["i3-msg", "-t", "get_version"], env=harness.displayEnvironment(cls.display),
+                             capture_output=True).returncode != 0:
+            if time.monotonic() > deadline or cls.windowManager.poll() is not None:
+                raise harness.HarnessError("i3 did not start")
+            time.sleep(harness.pollIntervalSeconds)
+
+    @classmethod
+    def stopWindowManager(cls):
+        cls.windowManager.kill()
+        cls.windowManager.wait()
+
+    def command(self, game, command):
+        harness.runTool(self.display, ["i3-msg", "[id=%d] %s" % (game.window, command)])
+
+    def test_fullscreenOnAndOffAndTiled(self):
+        board = Board(self.artwork)
+        screenSize = tuple(int(value) for value in self.screen.split("x")[:2])
+        with playing(self, hover=(frames.columnCentre(3), 400)) as game:
+            playMoves(game, board, "3")
+            # The pointer in the screen's top-left corner, off the picture
+            # however the window is placed.
+            harness.movePointerOnScreen(self.display, 20, 20)
+            waitForFrame(game, board.frame(None), "the floating window of its own size")
+            steps = [("fullscreen enable", screenSize), ("fullscreen disable", frames.screenSize),
+                     ("floating disable", None), ("fullscreen enable", screenSize), ("fullscreen disable", None)]
+            for command, size in steps:
+                with self.subTest(command):
+                    self.command(game, command)
+                    if size is None:  # tiled: the window manager's choice
+                        deadline = time.monotonic() + harness.defaultTimeoutSeconds
+                        while tuple(harness.windowGeometry(game)[2:]) in (screenSize, frames.screenSize):
+                            self.assertLess(time.monotonic(), deadline, "the window was not tiled")
+                            time.sleep(harness.pollIntervalSeconds)
+                        size = tuple(harness.windowGeometry(game)[2:])
+                    harness.waitForWindowSize(game, size)
+                    expected = frames.inWindow(board.frame(None), size)
+                    waitForFrame(game, expected, "the picture after %s, %d x %d" % ((command,) + tuple(size)))
+                    expectFrameStays(game, expected, "the window after %s" % command)
+
+
 # --- a lost display ----------------------------------------------------------
 
 
@@ -688,6 +830,8 @@ groups = {
     "keys": [KeysTest],
     "stalls": [StallsTest],
     "lostDisplay": [LostDisplayTest],
+    "resized": [ResizedWindowTest],
+    "windowManager": [WindowManagerTest],
     "badStart": [BadStartTest],
     "images": [ImagesTest],
 }
