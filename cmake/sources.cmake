@@ -8,8 +8,9 @@ set(platformCoreSources
   platform/font8x8.cpp
   platform/image.cpp
   platform/input.cpp
-  platform/pictureInWindow.cpp
   platform/inputState.cpp
+  platform/keyRule.cpp
+  platform/pictureInWindow.cpp
   platform/programName.cpp
   platform/screen.cpp
   platform/text.cpp)
@@ -17,7 +18,9 @@ set(platformDesktopSources
   platform/desktop/desktopBackend.cpp
   platform/desktop/desktopClock.cpp
   platform/sdl/sdlEvents.cpp
+  platform/sdl/sdlKeys.cpp
   platform/sdl/sdlWindow.cpp
+  platform/sdl/x11Connection.cpp
   platform/wayland/waylandArrivedInput.cpp
   platform/wayland/waylandBuffers.cpp
   platform/wayland/waylandConnection.cpp

@@ -65,6 +65,7 @@ struct Screen {
     // while pageMatchesSteps (nothing else has changed the page since).
     std::vector<StepKey> pageSteps;
     bool pageMatchesSteps = false;
+    bool pageShown = false;  // the page holds the picture last handed to the window
 };
 
 Screen screen;
@@ -78,6 +79,7 @@ void addLines(LineRange& range, int first, int last) {
 }
 
 void doStep(const DrawStep& step) {
+    screen.pageShown = false;
     if (step.key.kind == StepKind::clear) {
         std::fill(screen.page, screen.page + static_cast<std::size_t>(screen.width) * screen.height,
                   screenBackgroundColour);
@@ -161,6 +163,7 @@ void openScreen(int width, int height, int bitsPerPixel, int pages) {
     screen.waitingSteps.clear();
     screen.pageSteps.clear();
     screen.pageMatchesSteps = false;
+    screen.pageShown = false;
     allowImages(true);
     queueStep({{StepKind::clear, 0, 0, 0, true}, nullptr});
 }
@@ -174,6 +177,7 @@ std::uint32_t* screenPixels() {
     finishWaitingDrawing();
     // The caller may change any pixel.
     screen.pageMatchesSteps = false;
+    screen.pageShown = false;
     addLines(screen.drawnLines, 0, screen.height - 1);
     return screen.page;
 }
@@ -189,12 +193,15 @@ void unlockScreen(int firstLine, int lastLine) {
     const LineRange drawn = screen.drawnLines;
     screen.claimedLines = {};
     screen.drawnLines = {};
+    screen.pageShown = true;
     if (drawn.first == noLine) {
         backendPresentPicture(screen.page, screen.width, 0, -1);  // the picture as before
     } else {
         backendPresentPicture(screen.page, screen.width, drawn.first, drawn.last);
     }
 }
+
+const std::uint32_t* shownPicture() { return screen.pageShown ? screen.page : nullptr; }
 
 int screenLockCount() { return screen.lockCount; }
 int screenClearCount() { return screen.clearCount; }

@@ -2,6 +2,8 @@
 // Platform layer, internal: the game's own code never includes this.
 #pragma once
 
+#include <cstdint>
+
 // How deep the screen lock is held now; 0 when it is free.
 int screenLockCount();
 
@@ -12,3 +14,10 @@ int screenClearCount();
 // Does the drawing that waits now, as the outermost unlock would, without
 // handing the picture to the window.
 void finishWaitingDrawing();
+
+// The picture last handed to the window (screenWidth() pixels to a line),
+// for a backend that must paint it again (a window of a new size): the page,
+// while it still holds that picture. nullptr before the first picture and
+// while a frame drawn since is not yet handed over; that frame's unlock
+// hands the window the whole page then.
+const std::uint32_t* shownPicture();

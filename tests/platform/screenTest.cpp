@@ -14,6 +14,7 @@
 #include "platform/headless/headless.h"
 #include "platform/image.h"
 #include "platform/screen.h"
+#include "platform/screenInternal.h"
 #include "support/smallScreen.h"
 
 namespace {
@@ -164,6 +165,34 @@ TEST_F(ScreenTest, DrawingWaitingInALockIsDoneBeforeItsImageChangesOrGoes) {
     unlockScreen(0, testScreenHeight - 1);
     ASSERT_EQ(recordedFrames().size(), 1u);
     EXPECT_TRUE(*recordedFrames().back().pixels == expected);
+}
+
+// A window of a new size is painted again from the page, but only while the
+// page still holds the picture last handed to it.
+TEST_F(ScreenTest, ThePageServesAsTheShownPictureOnlyUntilAFrameChangesIt) {
+    ModelImage sprite = makeImage(4, 40, 7);
+    EXPECT_EQ(shownPicture(), nullptr) << "before the first picture";
+    drawFrame({{nullptr, 0, 0, false}, {&sprite, 2, 5, false}});
+    const std::vector<std::uint32_t> first = *recordedFrames().back().pixels;
+    auto holdsFirst = [&] {
+        const std::uint32_t* picture = shownPicture();
+        return picture != nullptr && std::equal(first.begin(), first.end(), picture);
+    };
+    EXPECT_TRUE(holdsFirst()) << "after the first picture";
+
+    // A frame's drawing waits until its unlock: the page is still the picture.
+    lockScreen();
+    clearScreen();
+    copyImageOpaque(0, 30, sprite.image);
+    EXPECT_TRUE(holdsFirst()) << "while the next frame's drawing waits";
+    // Text writes the page at once, so a half-drawn page is no picture to show.
+    screenPixels()[0] = 0xFF654321;
+    EXPECT_EQ(shownPicture(), nullptr) << "while a frame is half drawn on the page";
+    unlockScreen(0, testScreenHeight - 1);
+    const std::uint32_t* picture = shownPicture();
+    ASSERT_NE(picture, nullptr) << "the frame handed over";
+    EXPECT_TRUE(std::equal(recordedFrames().back().pixels->begin(), recordedFrames().back().pixels->end(), picture));
+    destroyImage(sprite.image);
 }
 
 }  // namespace
