@@ -9,7 +9,6 @@ set(platformCoreSources
   platform/image.cpp
   platform/input.cpp
   platform/inputState.cpp
-  platform/keyRule.cpp
   platform/pictureInWindow.cpp
   platform/programName.cpp
   platform/screen.cpp
@@ -29,9 +28,11 @@ set(platformDesktopSources
   platform/wayland/waylandPointer.cpp
   platform/wayland/waylandSeat.cpp
   platform/wayland/waylandWindow.cpp)
-# The Wayland window's key strings, a library of their own: the unit tests
-# drive them with keymaps compiled by name, without a compositor.
-set(waylandKeySources
+# The key rule both windows follow, and the Wayland window's way to it: a
+# library of their own, so the unit tests drive them (with keymaps compiled
+# by name) without a window or a compositor.
+set(keyStringSources
+  platform/keyRule.cpp
   platform/wayland/keyStrings.cpp
   platform/wayland/keyUsage.cpp)
 set(platformHeadlessSources

@@ -61,7 +61,7 @@ KeyString pressWith(xkb_keymap* keymap, std::initializer_list<std::uint32_t> hel
     std::unique_ptr<xkb_state, StateDeleter> state(xkb_state_new(keymap));
     if (numLock) pressAndRelease(state.get(), keyNumLock);
     for (std::uint32_t modifier : held) xkb_state_update_key(state.get(), modifier + xkbCodeOffset, XKB_KEY_DOWN);
-    return keyStringOfPress(state.get(), key);
+    return keyStringOfXkbPress(state.get(), key);
 }
 
 KeyString other(unsigned char code) { return KeyString{'\xFF', static_cast<char>(code)}; }
