@@ -38,12 +38,15 @@ struct Screen {
     std::uint32_t* page = nullptr;  // page 0, from calloc
     int lockCount = 0;
     int clearCount = 0;
-    LineRange claimedLines;  // named by holders since the last picture
-    LineRange drawnLines;    // really written since the last picture
+    bool linesClaimed = false;  // a holder named a line since the last picture
+    LineRange drawnLines;       // really written since the last picture
     DrawingList drawing;
 };
 
 Screen screen;
+
+// True when lines first..last, cut to the screen, hold a line at all.
+bool namesScreenLine(int first, int last) { return std::max(first, 0) <= std::min(last, screen.height - 1); }
 
 void addLines(LineRange& range, int first, int last) {
     first = std::max(first, 0);
@@ -116,7 +119,7 @@ void openScreen(int width, int height, int bitsPerPixel, int pages) {
     if (screen.page == nullptr) std::abort();
     screen.lockCount = 0;
     ++screen.clearCount;
-    screen.claimedLines = {};
+    screen.linesClaimed = false;
     screen.drawnLines = {};
     screen.drawing = DrawingList{};
     allowImages(true);
@@ -140,12 +143,12 @@ void lockScreen() { ++screen.lockCount; }
 
 void unlockScreen(int firstLine, int lastLine) {
     if (screen.lockCount == 0) return;
-    addLines(screen.claimedLines, firstLine, lastLine);
+    if (namesScreenLine(firstLine, lastLine)) screen.linesClaimed = true;
     if (--screen.lockCount > 0) return;
     finishWaitingDrawing();
-    if (screen.claimedLines.first == noLine) return;
+    if (!screen.linesClaimed) return;
     const LineRange drawn = screen.drawnLines;
-    screen.claimedLines = {};
+    screen.linesClaimed = false;
     screen.drawnLines = {};
     if (drawn.first == noLine) {
         backendPresentPicture(screen.page, screen.width, 0, -1);  // the picture as before
