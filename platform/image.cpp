@@ -111,7 +111,7 @@ void paintTransparentRow(const ImagePixels& image, int row, int firstColumn, int
 
 ImagePixels::~ImagePixels() { std::free(pixels); }
 
-void allowImages(bool allowed) { imagesAllowed = allowed; }
+void allowImages() { imagesAllowed = true; }
 
 std::shared_ptr<ImagePixels> imagePixels(Image image) { return image == nullptr ? nullptr : image->pixels; }
 

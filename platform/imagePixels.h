@@ -39,8 +39,9 @@ struct ImagePixels {
     ~ImagePixels();
 };
 
-// Images can be made once a screen is open; the screen says when.
-void allowImages(bool allowed);
+// Images can be made from the first opening of a screen on: the screen calls
+// this each time it opens, and nothing takes it back.
+void allowImages();
 
 // What a copy of `image` paints from; nullptr for the empty handle.
 std::shared_ptr<ImagePixels> imagePixels(Image image);

@@ -122,7 +122,7 @@ void openScreen(int width, int height, int bitsPerPixel, int pages) {
     screen.linesClaimed = false;
     screen.drawnLines = {};
     screen.drawing = DrawingList{};
-    allowImages(true);
+    allowImages();
     queueStep({{StepKind::clear, 0, 0, 0, true}, nullptr});
 }
 
