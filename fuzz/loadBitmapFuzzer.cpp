@@ -18,6 +18,7 @@
 #include "platform/headless/headless.h"
 #include "platform/image.h"
 #include "platform/screen.h"
+#include "platform/screenInternal.h"
 #include "presentation/assetChecks.h"
 #include "presentation/bmpFormat.h"
 #include "presentation/bmpReader.h"

@@ -13,6 +13,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/screen.h"
+#include "platform/screenInternal.h"
 #include "support/smallScreen.h"
 
 namespace {
