@@ -186,7 +186,7 @@ bool decodeBmp(std::span<const std::uint8_t> file, Image image) {
 
 bool loadBmpIntoImage(const char* fileName, Image image) {
     FileHandle file = openForReading(fileName);
-    std::array<std::uint8_t, bmpHeadBytes> head;
+    BmpHead head;
     readAt(file, 0, head.data(), head.size());
     const std::optional<BmpLayout> layout = readLayout(head, fileLength(file));
     bool loaded = layout && image != nullptr;

@@ -2,8 +2,6 @@
 
 #include "presentation/loadBitmap.h"
 
-#include <array>
-
 #include "presentation/assetChecks.h"
 #include "presentation/bmpFormat.h"
 #include "presentation/bmpReader.h"
@@ -22,7 +20,7 @@ Image createImageForBmp(std::span<const std::uint8_t> head) {
 
 Image loadBitmap(const char* fileName) {
     FileHandle file = openForReading(fileName);
-    const std::array<std::uint8_t, bmpHeadBytes> head = checkImageFile(fileName, file);
+    const BmpHead head = checkImageFileAndReadHead(fileName, file);
     closeFile(file);
     Image image = createImageForBmp(head);
     loadBmpIntoImage(fileName, image);
