@@ -4,6 +4,7 @@
 
 # Platform: the code every backend shares, and each backend's own.
 set(platformCoreSources
+  platform/drawingList.cpp
   platform/files.cpp
   platform/font8x8.cpp
   platform/image.cpp

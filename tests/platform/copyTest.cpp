@@ -214,6 +214,29 @@ TEST_F(CopyTest, AnUnlockWithoutALockDoesNotUnbalanceTheCount) {
     EXPECT_EQ(lastFramePicture(), screenPicture());
 }
 
+TEST_F(CopyTest, AnOutermostUnlockShowsAPictureOnlyWhenSomeHolderNamedALineOfTheScreen) {
+    const struct {
+        const char* name;
+        int firstLine;
+        int lastLine;
+        bool shown;
+    } cases[] = {
+        {"lines above the screen", -5, -1, false},
+        {"lines below the screen", testScreenHeight, testScreenHeight + 20, false},
+        {"no lines: the last before the first", 3, 2, false},
+        {"lines reaching the top line from above", -5, 0, true},
+        {"the bottom line alone", testScreenHeight - 1, testScreenHeight - 1, true},
+    };
+    for (const auto& c : cases) {
+        const std::size_t frames = recordedFrames().size();
+        lockScreen();
+        lockScreen();
+        unlockScreen(c.firstLine, c.lastLine);
+        unlockScreen(testScreenHeight, testScreenHeight);  // names nothing
+        EXPECT_EQ(recordedFrames().size(), frames + (c.shown ? 1 : 0)) << c.name;
+    }
+}
+
 TEST_F(CopyTest, ClearScreenFillsWithTheBackgroundAndShowsIt) {
     const Picture black{testScreenWidth,
                         std::vector<std::uint32_t>(testScreenWidth * testScreenHeight, screenBackgroundColour)};

@@ -1,9 +1,8 @@
 // tests/platform/screenTest.cpp - the drawing that waits on the page: done
-// in order, band by band, when the page is needed, and left out only when
-// the frame repeats the picture the page already holds. Each frame is
-// checked against a plain model of the same copies.
-// Platform layer tests, on the headless backend with a 10 x 70 screen, so
-// copies cross the bands of lines the drawing is done in.
+// in order when the page is needed, and left out only when the frame
+// repeats the picture the page already holds. Each frame is checked against
+// a plain model of the same copies.
+// Platform layer tests, on the headless backend with a 10 x 70 screen.
 
 #include <gtest/gtest.h>
 
@@ -116,8 +115,9 @@ TEST_F(ScreenTest, EveryFrameShowsItsOwnCopiesWhateverChangedSinceTheFrameBefore
         {"two overlapping copies in the other order", Between::swapOrder},
     };
     for (const RepeatCase& c : cases) {
-        // A background that covers the page, sprites over it that cross the
-        // bands, and an opaque block between them.
+        // A background that covers the page, two transparent sprites over it
+        // (the second cut at the bottom edge), and an opaque block between
+        // them that overlaps the first.
         ModelImage wall = makeImage(testScreenWidth + 2, testScreenHeight + 2, 2);
         ModelImage stripes = makeImage(6, 40, 3);
         ModelImage block = makeImage(4, 9, 4);
