@@ -14,26 +14,37 @@ set(platformCoreSources
   platform/programName.cpp
   platform/screen.cpp
   platform/text.cpp)
+# The two window programs share the clock; each has its window's own files,
+# which implement platform/backend.h and platform/process.h.
 set(platformDesktopSources
-  platform/desktop/desktopBackend.cpp
-  platform/desktop/desktopClock.cpp
+  platform/desktop/desktopClock.cpp)
+set(platformX11Sources
   platform/sdl/sdlEvents.cpp
   platform/sdl/sdlKeys.cpp
+  platform/sdl/sdlProgram.cpp
   platform/sdl/sdlWindow.cpp
-  platform/sdl/x11Connection.cpp
+  platform/sdl/x11Connection.cpp)
+set(platformWaylandSources
   platform/wayland/waylandArrivedInput.cpp
   platform/wayland/waylandBuffers.cpp
   platform/wayland/waylandConnection.cpp
   platform/wayland/waylandEvents.cpp
   platform/wayland/waylandKeyboard.cpp
   platform/wayland/waylandPointer.cpp
+  platform/wayland/waylandProgram.cpp
   platform/wayland/waylandSeat.cpp
   platform/wayland/waylandWindow.cpp)
-# The key rule both windows follow, and the Wayland window's way to it: a
-# library of their own, so the unit tests drive them (with keymaps compiled
+# The viererreihe program's choice of window, a library of its own: the unit
+# tests drive it with the environment and a socket of their own.
+set(windowChoiceSources
+  platform/desktop/compositorCheck.cpp
+  platform/desktop/windowChoice.cpp)
+# The key rule both windows follow, and the Wayland window's way to it:
+# libraries of their own, so the unit tests drive them (with keymaps compiled
 # by name) without a window or a compositor.
-set(keyStringSources
-  platform/keyRule.cpp
+set(keyRuleSources
+  platform/keyRule.cpp)
+set(waylandKeySources
   platform/wayland/keyStrings.cpp
   platform/wayland/keyUsage.cpp)
 set(platformHeadlessSources

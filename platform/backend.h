@@ -1,6 +1,6 @@
 // platform/backend.h - what the shared platform code asks of the backend
-// linked with it (the desktop's window for the game, platform/headless for
-// tests).
+// linked with it (platform/sdl in viererreihe-x11, platform/wayland in
+// viererreihe-wayland, platform/headless for tests).
 // Platform layer, internal: the game's own code never includes this.
 //
 // The input the backend receives goes into the input state

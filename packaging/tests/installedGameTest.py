@@ -27,6 +27,9 @@ import windowHarness as harness  # noqa: E402
 from PIL import Image  # noqa: E402
 
 imageNames = []  # the game's six image files, from the command line
+# The game, which chooses the window, and its two window programs.
+gamePrograms = ["libexec/viererreihe/viererreihe", "libexec/viererreihe/viererreihe-x11",
+                "libexec/viererreihe/viererreihe-wayland"]
 iconSizes = [16, 22, 24, 32, 48, 64, 128, 256]
 boardColumns = 7
 arrowLeft, arrowShaftX, arrowShaftY = 55, 45, 30  # column c's arrow at x 55 + 100c
@@ -38,7 +41,7 @@ def expectedFiles(appId, launcherDirectory):
     """Every file an installation holds, relative to its prefix."""
     files = {
         launcherDirectory + "/viererreihe",
-        "libexec/viererreihe/viererreihe",
+        *gamePrograms,
         "share/applications/%s.desktop" % appId,
         "share/metainfo/%s.metainfo.xml" % appId,
         "share/man/man6/viererreihe.6.gz",
@@ -71,7 +74,7 @@ def checkFileList(prefix, appId, launcherDirectory):
     expected = expectedFiles(appId, launcherDirectory)
     assert found == expected, "installed files differ:\n  missing: %s\n  unexpected: %s" % (
         sorted(expected - found), sorted(found - expected))
-    for program in (launcherDirectory + "/viererreihe", "libexec/viererreihe/viererreihe"):
+    for program in (launcherDirectory + "/viererreihe", *gamePrograms):
         assert os.access(os.path.join(prefix, program), os.X_OK), program + " is not executable"
 
 

@@ -29,8 +29,10 @@ fi
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$1" "$unpacked"
-if ! readelf --dyn-syms -W "$unpacked/usr/libexec/viererreihe/viererreihe" | grep -q ' __stack_chk_fail'; then
-  echo "FAIL: the game was built without the stack protector"
-  exit 1
-fi
-echo "lintian: no tags; the game has the stack protector"
+for program in "$unpacked"/usr/libexec/viererreihe/*; do
+  if ! readelf --dyn-syms -W "$program" | grep -q ' __stack_chk_fail'; then
+    echo "FAIL: ${program##*/} was built without the stack protector"
+    exit 1
+  fi
+done
+echo "lintian: no tags; the game's programs have the stack protector"

@@ -1,5 +1,5 @@
-// platform/sdl/sdlBackend.h - the game's window on X11, through SDL: what the
-// desktop backend (platform/desktop) calls when it chose X11.
+// platform/sdl/sdlBackend.h - the game's window on X11, through SDL: what
+// viererreihe-x11's backend (platform/sdl/sdlProgram.cpp) calls.
 // Platform layer, game backend, internal.
 #pragma once
 

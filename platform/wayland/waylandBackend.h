@@ -1,6 +1,6 @@
 // platform/wayland/waylandBackend.h - the game's own window on a Wayland
-// compositor: what the desktop backend (platform/desktop) calls when it
-// chose Wayland.
+// compositor: what viererreihe-wayland's backend
+// (platform/wayland/waylandProgram.cpp) calls.
 // Platform layer, game backend, internal.
 //
 // One thread, no OpenGL: the picture goes into shared-memory buffers, libdecor

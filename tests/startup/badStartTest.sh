@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # The real executable's start with bad image files: exit status 255 and one
 # line in Protokoll.txt; a good start that leaves no log; and a start
-# without any display. Runs on SDL's
-# dummy video driver, chosen explicitly, so no display is needed.
-# Usage: badStartTest.sh GAME_EXECUTABLE IMAGE_DIRECTORY IMAGE_FILE...
-# (the game's six image files, in IMAGE_DIRECTORY)
+# without any display; and a window program gone. Runs on SDL's dummy video
+# driver, chosen explicitly, so no display is needed.
+# Usage: badStartTest.sh GAME_EXECUTABLE X11_PROGRAM WAYLAND_PROGRAM
+#                        IMAGE_DIRECTORY IMAGE_FILE...
+# (the game, the two window programs it chooses between, and the game's six
+# image files, in IMAGE_DIRECTORY)
 set -uo pipefail
 
-images=$(realpath "$2")
-imageFiles=("${@:3}")
+windowPrograms=("$2" "$3")
+images=$(realpath "$4")
+imageFiles=("${@:5}")
 if [ ${#imageFiles[@]} -ne 6 ]; then
-  echo "usage: $0 GAME_EXECUTABLE IMAGE_DIRECTORY IMAGE_FILE... (six)" >&2
+  echo "usage: $0 GAME_EXECUTABLE X11_PROGRAM WAYLAND_PROGRAM IMAGE_DIRECTORY IMAGE_FILE... (six)" >&2
   exit 2
 fi
 failures=0
@@ -24,8 +27,10 @@ umask 022
 scratch=$(mktemp -d /tmp/badStartTest.XXXXXX)
 trap 'chmod -R u+rwX "$scratch"; rm -rf "$scratch"' EXIT
 chmod 755 "$scratch"
+# The game finds its window programs beside itself.
 game=$scratch/viererreihe
 cp "$1" "$game"
+cp "${windowPrograms[@]}" "$scratch"
 export SDL_VIDEODRIVER=dummy
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -103,6 +108,15 @@ status=$?
 [ "$status" -eq 1 ] || fail "no display: exit status $status, expected 1"
 grep -q "^Viererreihe: Das Fenster konnte nicht geöffnet werden: " "$scratch/stderr" ||
   fail "no display: no German message on standard error: $(cat "$scratch/stderr")"
+
+# The window program the game chose is gone: one German line naming it, status 1.
+rm "$scratch/${windowPrograms[0]##*/}"
+directory=$(newDirectory no-window-program)
+(cd "$directory" && timeout 20 "$game" >/dev/null 2>"$scratch/stderr")
+status=$?
+[ "$status" -eq 1 ] || fail "no window program: exit status $status, expected 1"
+[ "$(cat "$scratch/stderr")" = "Viererreihe: Das Fensterprogramm fehlt: $scratch/${windowPrograms[0]##*/}" ] ||
+  fail "no window program: standard error is '$(cat "$scratch/stderr")'"
 
 if [ "$failures" -eq 0 ]; then echo "bad starts: all cases passed"; fi
 exit $((failures > 0))

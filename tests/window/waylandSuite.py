@@ -8,6 +8,7 @@ and a compositor killed under the running game.
 
 Usage:
     /usr/bin/python3 waylandSuite.py --game build/viererreihe --images build \\
+        --x11-program build/viererreihe-x11 --wayland-program build/viererreihe-wayland \\
         --font platform/font8x8.cpp [--group NAME ...]
 
 Both compositors and the game get an empty XCURSOR_PATH: libwayland-cursor
@@ -208,9 +209,10 @@ def gameEnvironment(compositor, extraEnvironment=None):
     return environment
 
 
-def startGameOn(compositor, directory, extraEnvironment=None, arguments=()):
+def startGameOn(compositor, directory, extraEnvironment=None, arguments=(), program=None):
+    """The game (or another `program`) on the compositor's socket."""
     output = tempfile.TemporaryFile()
-    process = subprocess.Popen([settings.game, *arguments], cwd=directory,
+    process = subprocess.Popen([program or settings.game, *arguments], cwd=directory,
                                env=gameEnvironment(compositor, extraEnvironment), stdin=subprocess.DEVNULL,
                                stdout=output, stderr=subprocess.STDOUT, preexec_fn=harness._dieWithParent)
     # Tools and pictures go to the compositor's X window; the origin is set
@@ -326,11 +328,12 @@ class CompositorTestCase(unittest.TestCase):
         originX, originY = compositorOrigin(self.compositor)
         harness.movePointerOnScreen(self.display, originX + x, originY + y)
 
-    def startGame(self, extraEnvironment=None, pointerAt=outsideTheGame):
-        """The game, with the pointer at output pixel `pointerAt` (by default
-        outside the game: the first frame has no hover arrow)."""
+    def startGame(self, extraEnvironment=None, pointerAt=outsideTheGame, program=None):
+        """The game (or another `program`), with the pointer at output pixel
+        `pointerAt` (by default outside the game: the first frame has no
+        hover arrow)."""
         self.moveOnOutput(*pointerAt)
-        game = startGameOn(self.compositor, self.directory, extraEnvironment)
+        game = startGameOn(self.compositor, self.directory, extraEnvironment, program=program)
         self.addCleanup(harness.stopGame, game)
         return game
 
@@ -526,6 +529,34 @@ class WestonTest(CompositorTestCase):
         self.assertNotIn("egl", requests.lower())
         self.assertIn("wl_shm_pool", requests)
 
+    def test_eachWindowProgramOpensItsOwnWindowTheGameChoosesWayland(self):
+        # The compositor answers and the X display is there too, as on most
+        # Wayland desktops.
+        x11Display = {"DISPLAY": self.display.name}
+        cases = [("the game", settings.game, x11Display, "wayland"),
+                 ("the Wayland program, SDL_VIDEODRIVER=x11", settings.waylandProgram,
+                  dict(x11Display, SDL_VIDEODRIVER="x11"), "wayland"),
+                 ("the X11 program", settings.x11Program, x11Display, "x11")]
+        for name, program, environment, window in cases:
+            with self.subTest(name):
+                game = self.startGame(environment, program=program)
+                try:
+                    if window == "wayland":
+                        self.findGame(game)
+                        # Nothing of SDL's, OpenGL's or Mesa's in the process.
+                        with open("/proc/%d/maps" % game.process.pid) as maps:
+                            mapped = {os.path.basename(line.split()[-1]) for line in maps if "/" in line}
+                        foreign = sorted(library for library in mapped if library.endswith("_dri.so") or
+                                         library.startswith(("libSDL2", "libGL", "libEGL", "libgbm", "libwayland-egl",
+                                                             "libLLVM", "libdrm")))
+                        self.assertEqual(foreign, [])
+                    else:
+                        harness.findWindow(game)  # an X window of the game's process on the X display
+                    game.process.send_signal(signal.SIGTERM)
+                    self.assertEqual(harness.waitForExit(game), 0, harness.gameOutput(game))
+                finally:
+                    harness.stopGame(game)  # the next case finds its window alone
+
     def test_aKilledCompositorEndsTheGameWithStatusOneAndSaysWhy(self):
         compositor = startWeston(self.display)
         self.addCleanup(stopCompositor, compositor)
@@ -630,8 +661,13 @@ groups = {"weston": [WestonTest, NoSeatTest], "sway": [SwayTest]}
 def main():
     parser = harness.suiteParser(__doc__, "WestonTest.test_theTitleBarsCloseButtonEndsTheGame")
     parser.add_argument("--font", required=True, help="platform/font8x8.cpp")
+    parser.add_argument("--x11-program", dest="x11Program", required=True, help="viererreihe-x11, beside the game")
+    parser.add_argument("--wayland-program", dest="waylandProgram", required=True,
+                        help="viererreihe-wayland, beside the game")
     parser.add_argument("--group", action="append", choices=sorted(groups), help="run only these groups")
     arguments = harness.parseSuiteArguments(parser, settings)
+    settings.x11Program, settings.waylandProgram = map(os.path.abspath, (settings.x11Program,
+                                                                         settings.waylandProgram))
     testClasses = [testClass for group in arguments.group or ([] if arguments.tests else sorted(groups))
                    for testClass in groups[group]]
     return harness.runTests(sys.modules[__name__], arguments.tests, testClasses)

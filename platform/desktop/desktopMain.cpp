@@ -1,0 +1,54 @@
+// platform/desktop/desktopMain.cpp - the viererreihe program: chooses the
+// window for this desktop (platform/desktop/windowChoice.h) and becomes the
+// program that opens it, viererreihe-x11 or viererreihe-wayland from its own
+// folder, by exec: with the same arguments (the first one too, which gives
+// the window its title), the same environment and the same process id, so
+// signals and the exit status are the chosen program's own.
+// Platform layer, the desktop's start: links neither SDL nor any Wayland
+// library, so each window program maps only the libraries of its own window.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "platform/desktop/windowChoice.h"
+
+namespace {
+
+constexpr int noProgramStatus = 1;
+
+// The folder this executable lies in, links followed; "" when /proc does
+// not tell.
+std::string ownFolder() {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path) return "";
+    const std::string executable(path, static_cast<std::size_t>(length));
+    return executable.substr(0, executable.find_last_of('/'));
+}
+
+const char* failureReason(int error) {
+    switch (error) {
+    case ENOENT: return "fehlt";
+    case EACCES: return "darf nicht ausgeführt werden";
+    default: return "lässt sich nicht starten";
+    }
+}
+
+}  // namespace
+
+int main(int, char** arguments) {
+    const std::string folder = ownFolder();
+    if (folder.empty()) {
+        std::fprintf(stderr, "Viererreihe: Der Ordner des Spiels ist nicht zu finden (/proc/self/exe)\n");
+        return noProgramStatus;
+    }
+    const std::string program = folder + "/" + windowProgramFileName(chooseWindowProgram());
+    execv(program.c_str(), arguments);
+    const int error = errno;
+    std::fprintf(stderr, "Viererreihe: Das Fensterprogramm %s: %s\n", failureReason(error), program.c_str());
+    return noProgramStatus;
+}

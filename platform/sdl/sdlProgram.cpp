@@ -1,0 +1,42 @@
+// platform/sdl/sdlProgram.cpp - the backend of viererreihe-x11: the hooks the
+// shared platform code asks for (platform/backend.h) and the start and end
+// of the process (platform/process.h), all on the X11 window through SDL.
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/process.h"
+#include "platform/programName.h"
+#include "platform/sdl/sdlBackend.h"
+
+namespace {
+
+std::string windowTitle;
+
+}  // namespace
+
+void startPlatform(int argumentCount, char** arguments) {
+    windowTitle = programName(argumentCount > 0 ? arguments[0] : nullptr);
+}
+
+void endProcess(int status) {
+    sdlClose();
+    std::exit(status);
+}
+
+void backendOpenWindow(int width, int height) { sdlOpenWindow(width, height, windowTitle.c_str()); }
+
+void backendPresentPicture(const std::uint32_t* pixels, int width, int firstLine, int lastLine) {
+    sdlPresentPicture(pixels, width, firstLine, lastLine);
+}
+
+void backendTakeArrivedEvents() { sdlTakeArrivedEvents(); }
+
+// The window always sleeps, whatever is awaited.
+bool backendWaitForEvents(Awaited) {
+    sdlWaitForEvents();
+    return true;
+}
+
+void backendPause(int milliseconds) { sdlPause(milliseconds); }

@@ -1,0 +1,162 @@
+// The choice of window by the environment, with compositors that are sockets
+// of the test's own: one that listens, one left behind by a compositor that
+// is gone, and none at all.
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/windowChoice.h"
+
+namespace {
+
+const std::vector<std::string> choosingVariables = {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "DISPLAY",
+                                                    "XDG_RUNTIME_DIR"};
+
+// A Unix socket bound at `path`; listening, or closed again (what a killed
+// compositor leaves).
+int bindSocket(const std::string& path, bool listens) {
+    const int descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    EXPECT_EQ(bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+    if (listens) {
+        EXPECT_EQ(listen(descriptor, 4), 0);
+        return descriptor;
+    }
+    close(descriptor);
+    return -1;
+}
+
+class WindowChoiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const std::string& name : choosingVariables) {
+            const char* value = std::getenv(name.c_str());
+            saved.push_back(value == nullptr ? std::nullopt : std::optional<std::string>(value));
+            unsetenv(name.c_str());
+        }
+        char pattern[] = "/tmp/windowChoiceXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        runtimeFolder = pattern;
+        compositor = bindSocket(runtimeFolder + "/answering", true);
+        bindSocket(runtimeFolder + "/stale", false);
+    }
+
+    void TearDown() override {
+        close(compositor);
+        unlink((runtimeFolder + "/answering").c_str());
+        unlink((runtimeFolder + "/stale").c_str());
+        rmdir(runtimeFolder.c_str());
+        for (std::size_t i = 0; i < choosingVariables.size(); ++i) {
+            if (saved[i]) {
+                setenv(choosingVariables[i].c_str(), saved[i]->c_str(), 1);
+            } else {
+                unsetenv(choosingVariables[i].c_str());
+            }
+        }
+    }
+
+    // Sets `name` to `value`, or leaves it unset for null.
+    static void setVariable(const char* name, const char* value) {
+        if (value != nullptr) setenv(name, value, 1);
+    }
+
+    std::string runtimeFolder;
+    int compositor = -1;
+
+private:
+    std::vector<std::optional<std::string>> saved;
+};
+
+struct ChoiceCase {
+    const char* name;
+    const char* driver;          // SDL_VIDEODRIVER, null: unset
+    const char* waylandDisplay;  // WAYLAND_DISPLAY, null: unset; "/..." is made a path in the runtime folder
+    bool hasX11Display;          // DISPLAY=:0
+    bool hasRuntimeFolder;       // XDG_RUNTIME_DIR
+    WindowProgram expected;
+};
+
+const ChoiceCase choiceCases[] = {
+    {"nothing set: X11, which says there is no display", nullptr, nullptr, false, true, WindowProgram::x11},
+    {"an X11 display alone", nullptr, nullptr, true, true, WindowProgram::x11},
+    {"a compositor answering, X11 there too", nullptr, "answering", true, true, WindowProgram::wayland},
+    {"a compositor answering, no X11", nullptr, "answering", false, true, WindowProgram::wayland},
+    {"no socket at WAYLAND_DISPLAY, X11 there", nullptr, "absent", true, true, WindowProgram::x11},
+    {"a socket nobody listens on, X11 there", nullptr, "stale", true, true, WindowProgram::x11},
+    {"no compositor and no X11: Wayland says so", nullptr, "absent", false, true, WindowProgram::wayland},
+    {"an absolute path needs no runtime folder", nullptr, "/answering", true, false, WindowProgram::wayland},
+    {"a name without a runtime folder is nowhere", nullptr, "answering", true, false, WindowProgram::x11},
+    {"driver wayland, nothing answering", "wayland", nullptr, true, true, WindowProgram::wayland},
+    {"driver x11 over an answering compositor", "x11", "answering", true, true, WindowProgram::x11},
+    {"another driver over an answering compositor", "dummy", "answering", false, true, WindowProgram::x11},
+    {"an empty driver counts as unset", "", "answering", true, true, WindowProgram::wayland},
+    {"an empty WAYLAND_DISPLAY counts as unset", nullptr, "", false, true, WindowProgram::x11},
+};
+
+TEST_F(WindowChoiceTest, ChoosesByTheEnvironmentAndTheCompositorsSocket) {
+    for (const ChoiceCase& choice : choiceCases) {
+        SCOPED_TRACE(choice.name);
+        for (const std::string& name : choosingVariables) unsetenv(name.c_str());
+        setVariable("SDL_VIDEODRIVER", choice.driver);
+        std::string waylandDisplay;
+        if (choice.waylandDisplay != nullptr) {
+            waylandDisplay = choice.waylandDisplay[0] == '/' ? runtimeFolder + choice.waylandDisplay
+                                                              : choice.waylandDisplay;
+            setenv("WAYLAND_DISPLAY", waylandDisplay.c_str(), 1);
+        }
+        if (choice.hasX11Display) setenv("DISPLAY", ":0", 1);
+        if (choice.hasRuntimeFolder) setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
+        EXPECT_EQ(chooseWindowProgram(), choice.expected);
+    }
+}
+
+TEST_F(WindowChoiceTest, TheLookAtTheCompositorIsAConnectionClosedAtOnce) {
+    setenv("WAYLAND_DISPLAY", "answering", 1);
+    setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
+    setenv("DISPLAY", ":0", 1);
+    ASSERT_EQ(chooseWindowProgram(), WindowProgram::wayland);
+    const int client = accept(compositor, nullptr, nullptr);
+    ASSERT_GE(client, 0);
+    char byte = 0;
+    EXPECT_EQ(read(client, &byte, 1), 0) << "the connection is still open";
+    close(client);
+}
+
+// libwayland takes WAYLAND_SOCKET, a descriptor already connected, before
+// WAYLAND_DISPLAY, and fails without trying WAYLAND_DISPLAY when it is none.
+TEST_F(WindowChoiceTest, WaylandSocketWinsOverWaylandDisplayWhenItIsOpen) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    const int closed = dup(pair[1]);
+    close(closed);
+    setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
+    setenv("DISPLAY", ":0", 1);
+    struct SocketCase {
+        std::string waylandSocket;
+        const char* waylandDisplay;
+        WindowProgram expected;
+    };
+    const SocketCase cases[] = {{std::to_string(pair[0]), "absent", WindowProgram::wayland},
+                                {std::to_string(closed), "answering", WindowProgram::x11},
+                                {"3x", "answering", WindowProgram::x11},
+                                {"", "answering", WindowProgram::x11}};
+    for (const SocketCase& socketCase : cases) {
+        SCOPED_TRACE("WAYLAND_SOCKET=" + socketCase.waylandSocket);
+        setenv("WAYLAND_SOCKET", socketCase.waylandSocket.c_str(), 1);
+        setenv("WAYLAND_DISPLAY", socketCase.waylandDisplay, 1);
+        EXPECT_EQ(chooseWindowProgram(), socketCase.expected);
+    }
+    close(pair[0]);
+    close(pair[1]);
+}
+
+}  // namespace
