@@ -4,18 +4,18 @@
 
 # Platform: the code every backend shares, and each backend's own.
 set(platformCoreSources
-  platform/drawingList.cpp
+  platform/internal/drawingList.cpp
   platform/files.cpp
-  platform/font8x8.cpp
+  platform/internal/font8x8.cpp
   platform/image.cpp
   platform/input.cpp
-  platform/inputState.cpp
-  platform/pictureInWindow.cpp
-  platform/programName.cpp
+  platform/internal/inputState.cpp
+  platform/internal/pictureInWindow.cpp
+  platform/internal/programName.cpp
   platform/screen.cpp
   platform/text.cpp)
 # The two window programs share the clock; each has its window's own files,
-# which implement platform/backend.h and platform/process.h.
+# which implement platform/internal/backend.h and platform/process.h.
 set(platformDesktopSources
   platform/desktop/desktopClock.cpp)
 set(platformX11Sources
@@ -43,7 +43,7 @@ set(windowChoiceSources
 # libraries of their own, so the unit tests drive them (with keymaps compiled
 # by name) without a window or a compositor.
 set(keyRuleSources
-  platform/keyRule.cpp)
+  platform/internal/keyRule.cpp)
 set(waylandKeySources
   platform/wayland/keyStrings.cpp
   platform/wayland/keyUsage.cpp)

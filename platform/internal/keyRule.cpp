@@ -1,6 +1,6 @@
-// platform/keyRule.cpp - one key press, one key string.
+// platform/internal/keyRule.cpp - one key press, one key string.
 
-#include "platform/keyRule.h"
+#include "platform/internal/keyRule.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-// platform/drawingList.cpp - keeping the waiting steps and the steps that
+// platform/internal/drawingList.cpp - keeping the waiting steps and the steps that
 // drew the page, and comparing the two.
 
-#include "platform/drawingList.h"
+#include "platform/internal/drawingList.h"
 
 #include <algorithm>
 #include <cstddef>

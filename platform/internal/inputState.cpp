@@ -1,6 +1,6 @@
-// platform/inputState.cpp - mouse and key state built from input events.
+// platform/internal/inputState.cpp - mouse and key state built from input events.
 
-#include "platform/inputState.h"
+#include "platform/internal/inputState.h"
 
 #include <algorithm>
 #include <array>
