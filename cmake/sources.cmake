@@ -4,23 +4,26 @@
 
 # Platform: the code every backend shares, and each backend's own.
 set(platformCoreSources
+  platform/internal/drawingList.cpp
   platform/files.cpp
-  platform/font8x8.cpp
+  platform/internal/font8x8.cpp
   platform/image.cpp
   platform/input.cpp
-  platform/pictureInWindow.cpp
-  platform/inputState.cpp
-  platform/programName.cpp
+  platform/internal/inputState.cpp
+  platform/internal/pictureInWindow.cpp
+  platform/internal/programName.cpp
   platform/screen.cpp
   platform/text.cpp)
 # The two window programs share the clock; each has its window's own files,
-# which implement platform/backend.h and platform/process.h.
+# which implement platform/internal/backend.h and platform/process.h.
 set(platformDesktopSources
   platform/desktop/desktopClock.cpp)
 set(platformX11Sources
   platform/sdl/sdlEvents.cpp
+  platform/sdl/sdlKeys.cpp
   platform/sdl/sdlProgram.cpp
-  platform/sdl/sdlWindow.cpp)
+  platform/sdl/sdlWindow.cpp
+  platform/sdl/x11Connection.cpp)
 set(platformWaylandSources
   platform/wayland/waylandArrivedInput.cpp
   platform/wayland/waylandBuffers.cpp
@@ -36,8 +39,11 @@ set(platformWaylandSources
 set(windowChoiceSources
   platform/desktop/compositorCheck.cpp
   platform/desktop/windowChoice.cpp)
-# The Wayland window's key strings, a library of their own: the unit tests
-# drive them with keymaps compiled by name, without a compositor.
+# The key rule both windows follow, and the Wayland window's way to it:
+# libraries of their own, so the unit tests drive them (with keymaps compiled
+# by name) without a window or a compositor.
+set(keyRuleSources
+  platform/internal/keyRule.cpp)
 set(waylandKeySources
   platform/wayland/keyStrings.cpp
   platform/wayland/keyUsage.cpp)

@@ -1,26 +1,31 @@
 // fuzz/loadBitmapFuzzer.cpp - arbitrary bytes as one of the game's image files.
-// Runs what the game runs for one file, on the headless backend and on the
-// bytes themselves: the three checks; when they pass, the image the header
-// asks for, the decoding of the pixels into it, both copies of the image at
-// places that cut it at every screen edge, and destroyImage. Then decodes the
-// bytes into a small image of another size, as the load allows, where only
-// the part the two have in common may change. Any sanitizer report, or a
-// broken rule below, is a crash for libFuzzer. Build and run: see
-// fuzz/README.md.
+// Runs what the game runs for one file, on the headless backend: the bytes
+// become a file in memory, and the fuzzer calls the game's own entries on
+// it. When the three checks pass, loadBitmap (the checks, the image the
+// header asks for, the reading of the head and of the bytes the decoding
+// uses, the decoding), both copies of the image at places that cut it at
+// every screen edge, and destroyImage. Then loadBmpIntoImage into a small
+// image of another size, as the load allows, where only the part the two
+// have in common may change. Any sanitizer report, or a broken rule below,
+// is a crash for libFuzzer. Build and run: see fuzz/README.md.
 //
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <string>
 
 #include "platform/headless/headless.h"
 #include "platform/image.h"
 #include "platform/screen.h"
+#include "platform/internal/screenPage.h"
 #include "presentation/assetChecks.h"
 #include "presentation/bmpFormat.h"
-#include "presentation/bmpReader.h"
 #include "presentation/layout.h"
 #include "presentation/loadBitmap.h"
 
@@ -38,10 +43,27 @@ constexpr std::uint32_t smallImageFill = 0x5A5A5A5A;
 
 using Bytes = std::span<const std::uint8_t>;
 
+// The input as a file the game opens by its name: a file in memory, named
+// through /proc, so that no input touches the disk and parallel workers
+// never share one.
+int inputDescriptor = -1;
+std::string inputFileName;
+
 void require(bool holds, const char* rule) {
     if (holds) return;
     std::fprintf(stderr, "broken rule: %s\n", rule);
     std::abort();
+}
+
+void writeInputFile(Bytes bytes) {
+    require(::ftruncate(inputDescriptor, 0) == 0, "the input file can be emptied");
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote =
+            ::pwrite(inputDescriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        require(wrote > 0, "the input file takes the bytes");
+        done += static_cast<std::size_t>(wrote);
+    }
 }
 
 // The file's bytes as the game reads them: past the end they are 0.
@@ -81,12 +103,11 @@ void drawImage(Image image) {
 }
 
 void loadAsTheGameDoes(Bytes bytes) {
-    Image image = createImageForBmp(bytes);
+    Image image = loadBitmap(inputFileName.c_str());
     if (image != nullptr) {
         require(imageWidth(image) == fieldAt(bytes, bmpWidthField), "the image has the header's width");
         require(imageHeight(image) == fieldAt(bytes, bmpHeightField), "the image has the header's height");
     }
-    decodeBmp(bytes, image);
     drawImage(image);
     destroyImage(image);
 }
@@ -94,7 +115,7 @@ void loadAsTheGameDoes(Bytes bytes) {
 void loadIntoSmallImage(Bytes bytes) {
     Image image = createImage(smallImageWidth, smallImageHeight, smallImageFill, 32);
     require(image != nullptr, "a small image can be created");
-    decodeBmp(bytes, image);
+    loadBmpIntoImage(inputFileName.c_str(), image);
     const std::int64_t width = fieldAt(bytes, bmpWidthField);
     const std::int64_t height = fieldAt(bytes, bmpHeightField);
     const std::int64_t commonColumns = std::clamp<std::int64_t>(width, 0, smallImageWidth);
@@ -111,6 +132,9 @@ void loadIntoSmallImage(Bytes bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    inputDescriptor = ::memfd_create("fuzzedImage", MFD_CLOEXEC);
+    require(inputDescriptor >= 0, "a file in memory can be made");
+    inputFileName = "/proc/self/fd/" + std::to_string(inputDescriptor);
     openScreen(fuzzScreenWidth, fuzzScreenHeight, screenBitsPerPixel, screenPages);
     // The copies nest inside a lock that is never released, as they nest in
     // the game's frame lock; so no picture reaches the headless window, whose
@@ -122,6 +146,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     resetHeadless();  // drops the traces of the last input
     const Bytes bytes{data, size};
+    writeInputFile(bytes);
+    // A failed check would log and end the process; the game goes no further.
     if (!findAssetFault(static_cast<std::int64_t>(size), bytes)) loadAsTheGameDoes(bytes);
     loadIntoSmallImage(bytes);
     return 0;

@@ -15,9 +15,19 @@ shift
 # From the source folder, so the flags map its paths to "." in the debugging data.
 cd -- "$(dirname -- "$0")/.."
 flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+# The compile commands go through the shell, so a folder whose name holds a
+# blank is quoted there; dpkg's own map of the source folder is written
+# again that way.
+quoted() { printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"; }
+source=$(pwd -P)
+cxxflags=$(flags CXXFLAGS)
+dpkgMap="-ffile-prefix-map=$source=."
+case $cxxflags in
+  *"$dpkgMap"*) cxxflags="${cxxflags%%"$dpkgMap"*}${cxxflags#*"$dpkgMap"}" ;;
+esac
 # The build folder's map comes last, so it wins for a build folder inside the source.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIERERREIHE_TESTS=OFF \
-  -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS) -ffile-prefix-map=$build=." \
+  -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $cxxflags -ffile-prefix-map=$(quoted "$source")=. -ffile-prefix-map=$(quoted "$build")=." \
   -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" "$@"
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$build/packaging/changelog" -S Timestamp)}
 export SOURCE_DATE_EPOCH

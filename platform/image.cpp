@@ -1,7 +1,8 @@
 // platform/image.cpp - image storage, and painting an image's copy into a page.
 //
-// A transparent copy writes the image's opaque runs: per row, the stretches of
-// pixels that are not transparentColour, found once per change of the pixels.
+// A transparent copy writes the image's opaque runs: per row, the runs of
+// neighbouring pixels that are not transparentColour, found once per change
+// of the pixels.
 // They let a copy skip the transparent pixels without looking at them, which
 // keeps the busiest frame near the cost of filling and copying one page (see
 // docs/performance.md). Images of more than 65536 pixels, far beyond any
@@ -16,7 +17,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/imagePixels.h"
+#include "platform/internal/imagePixels.h"
 
 struct ImageData {
     std::shared_ptr<ImagePixels> pixels;
@@ -62,7 +63,7 @@ void findOpaqueRuns(ImagePixels& image) {
     image.runColours.resize(pixelCount(image));
     for (std::size_t i = 0; i < pixelCount(image); ++i) image.runColours[i] = image.pixels[i] & rgbMask;
     image.runs.clear();
-    image.rowRuns.assign(static_cast<std::size_t>(image.height) + 1, 0);
+    image.firstRunOfRow.assign(static_cast<std::size_t>(image.height) + 1, 0);
     for (int y = 0; y < image.height; ++y) {
         const std::uint32_t* row = pixelRow(image, y);
         int x = 0;
@@ -72,7 +73,7 @@ void findOpaqueRuns(ImagePixels& image) {
             while (x < image.width && !isTransparent(row[x])) ++x;
             if (first < x) image.runs.push_back({first, x});
         }
-        image.rowRuns[static_cast<std::size_t>(y) + 1] = static_cast<std::uint32_t>(image.runs.size());
+        image.firstRunOfRow[static_cast<std::size_t>(y) + 1] = static_cast<std::uint32_t>(image.runs.size());
     }
     image.runsStamp = image.stamp;
 }
@@ -95,8 +96,8 @@ void paintTransparentRow(const ImagePixels& image, int row, int firstColumn, int
         return;
     }
     const std::uint32_t* colours = image.runColours.data() + (source - image.pixels);
-    const OpaqueRun* run = image.runs.data() + image.rowRuns[static_cast<std::size_t>(row)];
-    const OpaqueRun* end = image.runs.data() + image.rowRuns[static_cast<std::size_t>(row) + 1];
+    const OpaqueRun* run = image.runs.data() + image.firstRunOfRow[static_cast<std::size_t>(row)];
+    const OpaqueRun* end = image.runs.data() + image.firstRunOfRow[static_cast<std::size_t>(row) + 1];
     for (; run != end; ++run) {
         const int first = std::max(run->first, firstColumn);
         const int last = std::min(run->end, endColumn);
@@ -111,7 +112,7 @@ void paintTransparentRow(const ImagePixels& image, int row, int firstColumn, int
 
 ImagePixels::~ImagePixels() { std::free(pixels); }
 
-void allowImages(bool allowed) { imagesAllowed = allowed; }
+void allowImages() { imagesAllowed = true; }
 
 std::shared_ptr<ImagePixels> imagePixels(Image image) { return image == nullptr ? nullptr : image->pixels; }
 

@@ -2,8 +2,11 @@
 // Platform layer: calls nothing above it.
 //
 // A key string is empty (no key waiting), one byte for a character key, or
-// 0xFF and a code byte for any other key. The window's close button queues
-// closeKeyString behind the keys already waiting; no key yields it.
+// 0xFF and a code byte for any other key. The window's close button (and a
+// signal that asks the game to end) puts closeKeyString ahead of the keys
+// waiting, so the next read takes it; no key yields it. At most
+// keyQueueCapacity keys wait (platform/internal/inputState.h); further keys are
+// dropped until a read makes room.
 #pragma once
 
 #include <string>

@@ -20,7 +20,9 @@ struct MouseState {
 // Fills all five fields; all are -1 while the pointer is outside the window
 // or the window lacks the input focus. A button pressed and released again
 // since the last poll is reported as held once, so no click is lost; a poll
-// inside the screen lock reports it without forgetting it.
+// inside the screen lock reports it without forgetting it. A press no poll
+// has reported yet comes with the pointer's place at the press, so a click
+// made while the game stood still lands where it was made.
 // Never waits.
 void pollMouse(MouseState& mouse);
 

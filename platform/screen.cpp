@@ -1,5 +1,6 @@
-// platform/screen.cpp - the page, the nesting lock, clearing and copying, and
-// the drawing that waits until the page is needed.
+// platform/screen.cpp - the page, the nesting lock, clearing and copying; the
+// clears and copies wait in a drawing list (platform/internal/drawingList.h) until the
+// page is needed.
 //
 // The frame loop clears and redraws the whole picture every frame. Waiting
 // lets two kinds of work fall away without changing a pixel: a clear that the
@@ -15,36 +16,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <vector>
 
-#include "platform/backend.h"
-#include "platform/imagePixels.h"
-#include "platform/screenInternal.h"
+#include "platform/internal/backend.h"
+#include "platform/internal/drawingList.h"
+#include "platform/internal/imagePixels.h"
+#include "platform/internal/screenPage.h"
 
 namespace {
 
 constexpr int noLine = -1;
-
-// Beyond this many steps a frame's list is done at once and not kept: the
-// game's frames have at most 51.
-constexpr std::size_t mostRememberedSteps = 256;
-
-enum class StepKind { clear, opaqueCopy, transparentCopy };
-
-// What a clear or copy draws: two steps with the same key draw the same pixels.
-struct StepKey {
-    StepKind kind;
-    int x;
-    int y;
-    std::uint64_t stamp;  // of the copied pixels; 0 for a clear
-    bool coversPage;      // writes every pixel of the page, whatever it held
-    bool operator==(const StepKey&) const = default;
-};
-
-struct DrawStep {
-    StepKey key;
-    std::shared_ptr<ImagePixels> pixels;  // nullptr for a clear
-};
 
 // Lines [first, last], or none while first is noLine.
 struct LineRange {
@@ -58,16 +38,16 @@ struct Screen {
     std::uint32_t* page = nullptr;  // page 0, from calloc
     int lockCount = 0;
     int clearCount = 0;
-    LineRange claimedLines;  // named by holders since the last picture
-    LineRange drawnLines;    // really written since the last picture
-    std::vector<DrawStep> waitingSteps;
-    // The steps that drew the page as it is now, from a covered page; valid
-    // while pageMatchesSteps (nothing else has changed the page since).
-    std::vector<StepKey> pageSteps;
-    bool pageMatchesSteps = false;
+    bool linesClaimed = false;  // a holder named a line since the last picture
+    LineRange drawnLines;       // really written since the last picture
+    DrawingList drawing;
+    bool pageShown = false;     // the page holds the picture last handed to the window
 };
 
 Screen screen;
+
+// True when lines first..last, cut to the screen, hold a line at all.
+bool namesScreenLine(int first, int last) { return std::max(first, 0) <= std::min(last, screen.height - 1); }
 
 void addLines(LineRange& range, int first, int last) {
     first = std::max(first, 0);
@@ -78,6 +58,7 @@ void addLines(LineRange& range, int first, int last) {
 }
 
 void doStep(const DrawStep& step) {
+    screen.pageShown = false;
     if (step.key.kind == StepKind::clear) {
         std::fill(screen.page, screen.page + static_cast<std::size_t>(screen.width) * screen.height,
                   screenBackgroundColour);
@@ -92,11 +73,8 @@ void doStep(const DrawStep& step) {
     }
 }
 
-// Steps before one that covers the page are never seen, so they are dropped.
-void queueStep(DrawStep step) {
-    if (step.key.coversPage) screen.waitingSteps.clear();
-    screen.waitingSteps.push_back(std::move(step));
-    if (screen.waitingSteps.size() > mostRememberedSteps) finishWaitingDrawing();
+void queueStep(DrawStep&& step) {
+    if (addWaitingStep(screen.drawing, std::move(step))) finishWaitingDrawing();
 }
 
 void queueCopy(CopyKind kind, int x, int y, Image image) {
@@ -119,25 +97,12 @@ void queueCopy(CopyKind kind, int x, int y, Image image) {
 }  // namespace
 
 void finishWaitingDrawing() {
-    std::vector<DrawStep>& waiting = screen.waitingSteps;
-    if (waiting.empty()) return;
-    const bool fromCoveredPage = waiting.front().key.coversPage;
-    const bool repeats = fromCoveredPage && screen.pageMatchesSteps && waiting.size() == screen.pageSteps.size() &&
-                         std::equal(waiting.begin(), waiting.end(), screen.pageSteps.begin(),
-                                    [](const DrawStep& step, const StepKey& key) { return step.key == key; });
-    if (!repeats) {
-        for (const DrawStep& step : waiting) doStep(step);
-        if (fromCoveredPage) {
-            screen.pageSteps.clear();
-            screen.pageMatchesSteps = true;
-        }
-        if (screen.pageMatchesSteps && screen.pageSteps.size() + waiting.size() <= mostRememberedSteps) {
-            for (const DrawStep& step : waiting) screen.pageSteps.push_back(step.key);
-        } else {
-            screen.pageMatchesSteps = false;
-        }
+    DrawingList& drawing = screen.drawing;
+    if (!repeatsPageSteps(drawing)) {
+        for (const DrawStep& step : drawing.waitingSteps) doStep(step);
+        rememberPageSteps(drawing);
     }
-    waiting.clear();  // the copies' pixels are no longer needed
+    drawing.waitingSteps.clear();  // the copies' pixels are no longer needed
 }
 
 void openScreen(int width, int height, int bitsPerPixel, int pages) {
@@ -156,12 +121,11 @@ void openScreen(int width, int height, int bitsPerPixel, int pages) {
     if (screen.page == nullptr) std::abort();
     screen.lockCount = 0;
     ++screen.clearCount;
-    screen.claimedLines = {};
+    screen.linesClaimed = false;
     screen.drawnLines = {};
-    screen.waitingSteps.clear();
-    screen.pageSteps.clear();
-    screen.pageMatchesSteps = false;
-    allowImages(true);
+    screen.drawing = DrawingList{};
+    screen.pageShown = false;
+    allowImages();
     queueStep({{StepKind::clear, 0, 0, 0, true}, nullptr});
 }
 
@@ -173,7 +137,8 @@ std::uint32_t* screenPixels() {
     if (!isScreenOpen()) return nullptr;
     finishWaitingDrawing();
     // The caller may change any pixel.
-    screen.pageMatchesSteps = false;
+    forgetPageSteps(screen.drawing);
+    screen.pageShown = false;
     addLines(screen.drawnLines, 0, screen.height - 1);
     return screen.page;
 }
@@ -182,19 +147,22 @@ void lockScreen() { ++screen.lockCount; }
 
 void unlockScreen(int firstLine, int lastLine) {
     if (screen.lockCount == 0) return;
-    addLines(screen.claimedLines, firstLine, lastLine);
+    if (namesScreenLine(firstLine, lastLine)) screen.linesClaimed = true;
     if (--screen.lockCount > 0) return;
     finishWaitingDrawing();
-    if (screen.claimedLines.first == noLine) return;
+    if (!screen.linesClaimed) return;
     const LineRange drawn = screen.drawnLines;
-    screen.claimedLines = {};
+    screen.linesClaimed = false;
     screen.drawnLines = {};
+    screen.pageShown = true;
     if (drawn.first == noLine) {
         backendPresentPicture(screen.page, screen.width, 0, -1);  // the picture as before
     } else {
         backendPresentPicture(screen.page, screen.width, drawn.first, drawn.last);
     }
 }
+
+const std::uint32_t* shownPicture() { return screen.pageShown ? screen.page : nullptr; }
 
 int screenLockCount() { return screen.lockCount; }
 int screenClearCount() { return screen.clearCount; }

@@ -8,11 +8,12 @@
 // never drawn on or shown, so it holds no memory.
 //
 // Clearing and copying wait in a list until the page is needed: by the
-// outermost unlock or by screenPixels. Then they are done in order, with two
-// shortcuts that change no pixel: drawing wholly painted over later is left
-// out, and a list that starts by covering the page and repeats the list that
-// drew the page as it is now is not done again. A waiting copy keeps the
-// pixels its image had when it was called.
+// outermost unlock, or by text and tests that write or read the page itself
+// (internal/screenPage.h). Then they are done in order, with two shortcuts that
+// change no pixel: drawing wholly painted over later is left out, and a list
+// that starts by covering the page and repeats the list that drew the page
+// as it is now is not done again. A waiting copy keeps the pixels its image
+// had when it was called.
 #pragma once
 
 #include <cstdint>
@@ -31,11 +32,6 @@ void openScreen(int width, int height, int bitsPerPixel, int pages);
 bool isScreenOpen();
 int screenWidth();
 int screenHeight();
-
-// Page 0, screenWidth() * screenHeight() pixels; nullptr before openScreen.
-// The drawing still waiting is done first, and the caller may then read and
-// change the page through the pointer.
-std::uint32_t* screenPixels();
 
 // Locks nest by a count: only the outermost unlock hands the picture to the
 // window, when a holder names lines it changed. `firstLine`..`lastLine`

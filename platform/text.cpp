@@ -2,9 +2,9 @@
 
 #include "platform/text.h"
 
-#include "platform/font8x8.h"
+#include "platform/internal/font8x8.h"
 #include "platform/screen.h"
-#include "platform/screenInternal.h"
+#include "platform/internal/screenPage.h"
 
 namespace {
 

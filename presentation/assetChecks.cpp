@@ -2,7 +2,6 @@
 
 #include "presentation/assetChecks.h"
 
-#include <array>
 #include <string>
 
 #include "platform/process.h"
@@ -23,9 +22,9 @@ std::optional<std::string_view> findAssetFault(std::int64_t fileBytes, std::span
     return std::nullopt;
 }
 
-std::array<std::uint8_t, bmpHeadBytes> checkImageFile(std::string_view fileName, FileHandle& file) {
+BmpHead checkImageFileAndReadHead(std::string_view fileName, FileHandle& file) {
     const std::int64_t fileBytes = fileLength(file);
-    std::array<std::uint8_t, bmpHeadBytes> head;
+    BmpHead head;
     readAt(file, 0, head.data(), head.size());
     const std::optional<std::string_view> fault = findAssetFault(fileBytes, head);
     if (!fault) return head;

@@ -8,7 +8,6 @@
 // Bytes past the end of the file read as 0, so "BM" alone passes.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -25,9 +24,9 @@ inline constexpr std::string_view compressedMessage = " ist eine komprimierte Da
 // nothing. `head` holds the file's first bytes; those past its end read as 0.
 std::optional<std::string_view> findAssetFault(std::int64_t fileBytes, std::span<const std::uint8_t> head);
 
-// Runs the tests on the open image file, reading its length and its first
-// bytes through the file operations. On a failure it appends
-// `fileName` and the message to the log, closes the file and ends the
-// process with status 255; it returns only when all three pass, with the
-// first bytes it read.
-std::array<std::uint8_t, bmpHeadBytes> checkImageFile(std::string_view fileName, FileHandle& file);
+// Runs the tests on the open image file, reading its length and its head
+// through the file operations. On a failure it appends `fileName` and the
+// message to the log, closes the file and ends the process with status 255;
+// it returns only when all three pass, with the head it read, and leaves
+// the file open.
+BmpHead checkImageFileAndReadHead(std::string_view fileName, FileHandle& file);

@@ -10,6 +10,7 @@
 // Bytes past the end of the file read as 0.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -28,6 +29,7 @@ constexpr std::uint8_t bmpSignature[2] = {'B', 'M'};
 // The first bytes of a file, up to the end of the compression code: all the
 // fields the checks, the image size and the header parsing read.
 constexpr std::size_t bmpHeadBytes = bmpCompressionField + 4;
+using BmpHead = std::array<std::uint8_t, bmpHeadBytes>;
 
 // The unsigned little-endian number in the `byteCount` (1..4) bytes at
 // `offset` of `bytes`, a file's first bytes; a byte past their end reads as 0.

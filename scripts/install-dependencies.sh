@@ -8,14 +8,15 @@ set -euo pipefail
 playPackages=(
   # building and running the game: SDL for X11, the libraries of its own
   # Wayland window, and libdecor's plugin that draws the title bar
-  cmake g++ make pkgconf libsdl2-dev
+  cmake g++ make pkgconf libsdl2-dev libx11-dev
   libwayland-dev libdecor-0-dev libxkbcommon-dev libdecor-0-plugin-1-cairo
 )
 testPackages=(
   # the unit tests, benchmarks, the fuzzer, sanitizers and the clang build
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev llvm
-  # the real window: a virtual display, input, screenshots, an X client library
-  xvfb xdotool x11-utils x11-apps imagemagick libx11-dev
+  # the real window: a virtual display, input, keyboard layouts, screenshots,
+  # an X client library, and a tiling window manager that resizes windows
+  xvfb xdotool x11-xkb-utils x11-utils x11-apps imagemagick libx11-dev i3-wm
   # the real window on Wayland (two compositors in the virtual display, a
   # second client of weston's, the keyboard layouts the key tests compile;
   # util-linux below runs sway as another user) and on a small screen (a
@@ -38,6 +39,7 @@ if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>
 This system has no apt-get, so nothing was installed. Install these with
 your system's package manager:
   - SDL2 with its development headers
+  - the X11 client library (libX11) with its development headers
   - libwayland (client and cursor), libdecor 0.1 with its cairo plugin and
     xkbcommon, with their development headers
   - CMake 3.25 or newer

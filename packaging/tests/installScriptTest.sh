@@ -12,7 +12,8 @@ for mode in play test; do
   report=$(PATH=$tools "$tools/bash" "$1" "$mode" 2>&1)
   status=$?
   if [ "$status" -eq 0 ]; then echo "FAIL: $mode: status 0"; failures=1; fi
-  for needed in "SDL2 with its development headers" "CMake 3.25 or newer" "a C++20 compiler" \
+  for needed in "SDL2 with its development headers" "the X11 client library (libX11)" "CMake 3.25 or newer" \
+      "a C++20 compiler" \
       "cmake -S . -B build -DVIERERREIHE_TESTS=OFF" "cmake --build build"; do
     case $report in
       *"$needed"*) ;;

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headlessState.h"
 #include "platform/process.h"
-#include "platform/programName.h"
+#include "platform/internal/programName.h"
 #include "platform/screen.h"
 
 namespace {

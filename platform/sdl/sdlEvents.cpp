@@ -1,50 +1,45 @@
 // platform/sdl/sdlEvents.cpp - mouse, keys, focus, close button and the
-// repaint of an uncovered window, from SDL's event queue; the waits on it.
+// repaint of an uncovered or resized window, from SDL's event queue; the
+// waits on it.
 
 #include <SDL.h>
 
-#include "platform/inputState.h"
+#include <vector>
+
+#include "platform/internal/inputState.h"
+#include "platform/keys.h"
+#include "platform/internal/pictureInWindow.h"
 #include "platform/sdl/sdlBackend.h"
+#include "platform/sdl/sdlKeys.h"
+#include "platform/sdl/x11Connection.h"
 
 namespace {
 
-constexpr unsigned char otherKeyMark = 0xFF;
-constexpr unsigned char closeCode = 'k';
-constexpr unsigned char unnamedKeyCode = 0xFE;  // keys with no code byte of their own
-constexpr int latin1End = 0x100;
+// Key presses are read across the events of one pump (platform/sdl/sdlKeys.h).
+struct KeyInput {
+    SdlKeyReading reading;
+    std::vector<KeyString> keyStrings;  // those of the pump going on
+};
 
-bool isModifierOnly(SDL_Scancode scancode) {
-    return scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI;
-}
+KeyInput keyInput;
 
-// Character keys come as text input; this is for every other key.
-bool producesText(const SDL_Keysym& key) {
-    const bool textKeycode = (key.sym & SDLK_SCANCODE_MASK) == 0 && key.sym >= SDLK_SPACE && key.sym != SDLK_DELETE;
-    return textKeycode && (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
-}
-
-void queueOtherKey(SDL_Scancode scancode) {
-    unsigned char code = scancode < latin1End ? static_cast<unsigned char>(scancode) : unnamedKeyCode;
-    if (code == closeCode) code = unnamedKeyCode;  // only the close button says "k"
-    queueKeyString(KeyString{static_cast<char>(otherKeyMark), static_cast<char>(code)});
-}
-
-// Queues one byte per character of Latin-1; others have no key string.
-void queueText(const char* utf8) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
-    while (*bytes != 0) {
-        std::uint32_t codePoint = *bytes;
-        int length = 1;
-        if (codePoint >= 0xC0 && codePoint < 0xE0 && (bytes[1] & 0xC0) == 0x80) {
-            codePoint = (codePoint & 0x1F) << 6 | (bytes[1] & 0x3F);
-            length = 2;
-        } else if (codePoint >= 0x80) {
-            codePoint = latin1End;
-            while ((bytes[length] & 0xC0) == 0x80) ++length;
-        }
-        if (codePoint < latin1End) queueKeyString(KeyString(1, static_cast<char>(codePoint)));
-        bytes += length;
+// The pointer over the black border around the picture is outside the
+// game's window: no hover arrow, and a click there makes no move.
+void notePointerAt(int windowX, int windowY) {
+    const PointOnPicture point = sdlPointOnPicture(windowX, windowY);
+    if (point.onPicture) {
+        notePointerMoved(point.x, point.y);
+    } else {
+        notePointerInside(false);
     }
+}
+
+// After the window moved or got another size, the pointer may rest over
+// another part of the picture, or over the border, without moving.
+void noteRestingPointer() {
+    int windowX = 0;
+    int windowY = 0;
+    if (sdlRestingPointer(windowX, windowY)) notePointerAt(windowX, windowY);
 }
 
 std::int32_t buttonBit(Uint8 button) {
@@ -63,32 +58,41 @@ void handleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: noteFocus(true); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: noteFocus(false); break;
     case SDL_WINDOWEVENT_EXPOSED: sdlRepaintWindow(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        sdlWindowResized();
+        noteRestingPointer();
+        break;
+    case SDL_WINDOWEVENT_MOVED: noteRestingPointer(); break;
     case SDL_WINDOWEVENT_CLOSE: queueCloseRequest(); break;
     default: break;
     }
 }
 
 void handleEvent(const SDL_Event& event) {
+    // The keyboard's auto-repeat gives no key strings: SDL marks its presses
+    // as repeats, and the key rule drops them.
+    readKeyEvent(keyInput.reading, event, keyInput.keyStrings);
     switch (event.type) {
-    case SDL_MOUSEMOTION:
-        notePointerMoved(event.motion.x, event.motion.y);
-        if (!sdlIsInsideWindow(event.motion.x, event.motion.y)) notePointerInside(false);
-        break;
+    case SDL_MOUSEMOTION: notePointerAt(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        // Where the press was made: a poll after a stall reports it there.
+        notePointerAt(event.button.x, event.button.y);
         noteButton(buttonBit(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
         break;
     case SDL_MOUSEWHEEL: noteWheel(event.wheel.y); break;
-    case SDL_KEYDOWN:
-        if (!producesText(event.key.keysym) && !isModifierOnly(event.key.keysym.scancode)) {
-            queueOtherKey(event.key.keysym.scancode);
-        }
-        break;
-    case SDL_TEXTINPUT: queueText(event.text.text); break;
     case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
+    case SDL_SYSWMEVENT: noteX11Event(event.syswm.msg); break;
     case SDL_QUIT: queueCloseRequest(); break;  // a signal such as Ctrl+C in the terminal
     default: break;
     }
+}
+
+// The key strings of the pump just ended go into the queue.
+void finishPump() {
+    finishKeyEvents(keyInput.reading, keyInput.keyStrings);
+    for (const KeyString& key : keyInput.keyStrings) queueKeyString(key);
+    keyInput.keyStrings.clear();
 }
 
 }  // namespace
@@ -96,6 +100,7 @@ void handleEvent(const SDL_Event& event) {
 void sdlTakeArrivedEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) handleEvent(event);
+    finishPump();
 }
 
 void sdlWaitForEvents() {

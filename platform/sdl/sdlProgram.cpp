@@ -1,13 +1,13 @@
 // platform/sdl/sdlProgram.cpp - the backend of viererreihe-x11: the hooks the
-// shared platform code asks for (platform/backend.h) and the start and end
+// shared platform code asks for (platform/internal/backend.h) and the start and end
 // of the process (platform/process.h), all on the X11 window through SDL.
 
 #include <cstdlib>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/process.h"
-#include "platform/programName.h"
+#include "platform/internal/programName.h"
 #include "platform/sdl/sdlBackend.h"
 
 namespace {

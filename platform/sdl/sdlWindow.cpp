@@ -3,9 +3,17 @@
 // The page is software: the lines of a picture that changed go into the
 // window's surface, which keeps what the window shows, and from there to the
 // window. SDL opens X11 windows only (Wayland has a window of the game's own,
-// platform/wayland), unless SDL_VIDEODRIVER asks for another driver.
+// platform/wayland), unless SDL_VIDEODRIVER asks for another driver. A window
+// the desktop gives another size (a tiling window manager, fullscreen) gets a
+// surface of that size from SDL: the picture goes into its middle, unscaled
+// and cut evenly where the window is smaller, black all around
+// (platform/internal/pictureInWindow.h), and is painted there again at once from the
+// page (platform/internal/screenPage.h).
 
+#include "platform/internal/pictureInWindow.h"
+#include "platform/internal/screenPage.h"
 #include "platform/sdl/sdlBackend.h"
+#include "platform/sdl/x11Connection.h"
 
 #include <SDL.h>
 
@@ -15,7 +23,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/desktopEntry.h"
+#include "platform/internal/desktopEntry.h"
 
 
 namespace {
@@ -28,11 +36,13 @@ constexpr int framePollMilliseconds = 5;
 
 struct SdlWindow {
     SDL_Window* window = nullptr;
-    int width = 0;
+    int width = 0;  // of the picture
     int height = 0;
     // The surface that holds the last picture in full; until then, and after
-    // SDL made a new one, the next picture goes to the window whole.
+    // the window got another size (SDL then makes a new one, which may come
+    // at the same address), the next picture goes to the window whole.
     SDL_Surface* shownSurface = nullptr;
+    bool pictureHanded = false;  // a picture came to show
 };
 
 SdlWindow sdl;
@@ -128,9 +138,35 @@ void keepTopRightOnScreen(SDL_Window* window) {
     if (placedX != x || placedY != y) SDL_SetWindowPosition(window, placedX, placedY);
 }
 
-std::uint32_t* surfaceRow(SDL_Surface* surface, int line) {
-    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                            static_cast<std::size_t>(line) * surface->pitch);
+// Copies lines firstLine..lastLine of `picture` into `surface`, where the
+// picture sits in a window of the surface's size, cut at its edges; returns
+// the part of the surface written (empty when none).
+SDL_Rect paintPictureLines(SDL_Surface* surface, const std::uint32_t* picture, int firstLine, int lastLine) {
+    const PicturePlace place = placePicture(surface->w, surface->h, sdl.width, sdl.height);
+    const int firstColumn = std::max(0, -place.left);
+    const int endColumn = std::min(sdl.width, surface->w - place.left);
+    firstLine = std::max({firstLine, 0, -place.top});
+    lastLine = std::min({lastLine, sdl.height - 1, surface->h - 1 - place.top});
+    if (firstColumn >= endColumn || firstLine > lastLine) return SDL_Rect{0, 0, 0, 0};
+    const SDL_Rect written{place.left + firstColumn, place.top + firstLine, endColumn - firstColumn,
+                           lastLine - firstLine + 1};
+    std::uint8_t* target = static_cast<std::uint8_t*>(surface->pixels) +
+                           static_cast<std::size_t>(written.y) * surface->pitch +
+                           static_cast<std::size_t>(written.x) * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(written.w, written.h, SDL_PIXELFORMAT_ARGB8888,
+                      picture + static_cast<std::size_t>(firstLine) * sdl.width + firstColumn,
+                      sdl.width * static_cast<int>(sizeof(std::uint32_t)), surface->format->format, target,
+                      surface->pitch);
+    return written;
+}
+
+// Paints the whole window: black, and the picture in its middle.
+void paintWindow(SDL_Surface* surface, const std::uint32_t* picture) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    paintPictureLines(surface, picture, 0, sdl.height - 1);
+    sdl.shownSurface = surface;
+    sdl.pictureHanded = true;
+    SDL_UpdateWindowSurface(sdl.window);
 }
 
 }  // namespace
@@ -143,6 +179,10 @@ void sdlOpenWindow(int width, int height, const char* title) {
     // X11's WM_CLASS.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", desktopEntryId, 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) failToOpen(SDL_GetError());
+    // On X11 SDL hands over every X event as well: a key press's own tells
+    // which modifiers were held (platform/sdl/sdlKeys.h), and another
+    // program may destroy the window (platform/sdl/x11Connection.h).
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     if (isInvisibleFallback()) failToOpen("keine Anzeige antwortet");
     // X11 takes the page into the window as it is; other drivers may show
     // it through a renderer.
@@ -151,39 +191,67 @@ void sdlOpenWindow(int width, int height, const char* title) {
     sdl.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                   SDL_WINDOW_SHOWN);
     if (sdl.window == nullptr || SDL_GetWindowSurface(sdl.window) == nullptr) failToOpen(SDL_GetError());
-    if (onX11) keepTopRightOnScreen(sdl.window);
+    if (onX11) {
+        watchX11Connection(sdl.window);
+        keepTopRightOnScreen(sdl.window);
+    }
     sdl.width = width;
     sdl.height = height;
     sdl.shownSurface = nullptr;
+    sdl.pictureHanded = false;
     SDL_StartTextInput();
 }
 
 void sdlPresentPicture(const std::uint32_t* pixels, int width, int firstLine, int lastLine) {
+    (void)width;  // the screen's, as opened
     SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
     if (surface == nullptr) return;
     if (surface != sdl.shownSurface) {
-        firstLine = 0;
-        lastLine = sdl.height - 1;
-        sdl.shownSurface = surface;
+        paintWindow(surface, pixels);
+        return;
     }
-    firstLine = std::max(firstLine, 0);
-    lastLine = std::min(lastLine, surface->h - 1);
-    if (firstLine > lastLine) return;  // the window shows this picture already
-    const int columns = std::min(width, surface->w);
-    const int lines = lastLine - firstLine + 1;
-    SDL_ConvertPixels(columns, lines, SDL_PIXELFORMAT_ARGB8888, pixels + static_cast<std::size_t>(firstLine) * width,
-                      width * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
-                      surfaceRow(surface, firstLine), surface->pitch);
-    const SDL_Rect changed{0, firstLine, columns, lines};
-    SDL_UpdateWindowSurfaceRects(sdl.window, &changed, 1);
+    const SDL_Rect changed = paintPictureLines(surface, pixels, firstLine, lastLine);
+    if (changed.w > 0) SDL_UpdateWindowSurfaceRects(sdl.window, &changed, 1);
 }
 
 void sdlRepaintWindow() {
-    // Before the first picture the surface holds nothing to show again.
-    if (sdl.shownSurface == nullptr) return;
-    SDL_UpdateWindowSurface(sdl.window);
+    // Before the first picture the window has nothing to show again.
+    if (!sdl.pictureHanded) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
+    if (surface == nullptr) return;
+    if (surface == sdl.shownSurface) {
+        SDL_UpdateWindowSurface(sdl.window);  // it holds the picture
+        return;
+    }
+    // A new size: the picture is painted again from the page, unless a frame
+    // is half drawn there, whose unlock comes soon and paints the window whole.
+    if (const std::uint32_t* picture = shownPicture()) paintWindow(surface, picture);
 }
 
-bool sdlIsInsideWindow(int x, int y) { return x >= 0 && y >= 0 && x < sdl.width && y < sdl.height; }
+void sdlWindowResized() {
+    sdl.shownSurface = nullptr;
+    sdlRepaintWindow();
+}
+
+PointOnPicture sdlPointOnPicture(int windowX, int windowY) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(sdl.window, &windowWidth, &windowHeight);
+    const PicturePlace place = placePicture(windowWidth, windowHeight, sdl.width, sdl.height);
+    return pointOnPicture(windowX, windowY, place, sdl.width, sdl.height);
+}
+
+bool sdlRestingPointer(int& windowX, int& windowY) {
+    if (SDL_GetMouseFocus() != sdl.window) return false;
+    int screenX = 0;
+    int screenY = 0;
+    int left = 0;
+    int top = 0;
+    SDL_GetGlobalMouseState(&screenX, &screenY);
+    SDL_GetWindowPosition(sdl.window, &left, &top);
+    windowX = screenX - left;
+    windowY = screenY - top;
+    return true;
+}
 
 void sdlClose() { SDL_Quit(); }

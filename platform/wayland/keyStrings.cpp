@@ -5,20 +5,13 @@
 
 #include <xkbcommon/xkbcommon.h>
 
+#include "platform/internal/keyRule.h"
 #include "platform/wayland/keyUsage.h"
 
 namespace {
 
-constexpr unsigned char otherKeyMark = 0xFF;
-constexpr unsigned char closeCode = 'k';
-constexpr unsigned char unnamedKeyCode = 0xFE;  // keys with no code byte of their own
-
 // xkb numbers keys 8 above evdev.
 constexpr std::uint32_t xkbCodeOffset = 8;
-
-bool isPrintableLatin1(std::uint32_t character) {
-    return (character >= 0x20 && character <= 0x7E) || (character >= 0xA0 && character <= 0xFF);
-}
 
 // Shift, Ctrl, Alt, Super, Hyper, Caps and Shift Lock (Shift_L..Hyper_R),
 // AltGr and the other level and group shifts (ISO_Lock..ISO_Level5_Lock),
@@ -39,20 +32,15 @@ bool isShortcutHeld(xkb_state* state) {
            isModifierActive(state, XKB_MOD_NAME_LOGO);
 }
 
-KeyString otherKey(std::uint32_t evdevCode) {
-    const int usage = keyUsageOfEvdevCode(evdevCode);
-    unsigned char code = usage < unnumberedKeyUsage ? static_cast<unsigned char>(usage) : unnamedKeyCode;
-    if (code == closeCode) code = unnamedKeyCode;  // only the close button says "k"
-    return KeyString{static_cast<char>(otherKeyMark), static_cast<char>(code)};
-}
-
 }  // namespace
 
-KeyString keyStringOfPress(xkb_state* state, std::uint32_t evdevCode) {
+KeyString keyStringOfXkbPress(xkb_state* state, std::uint32_t evdevCode) {
     const xkb_keycode_t key = evdevCode + xkbCodeOffset;
+    // A layout may put a modifier on any key: its symbol tells.
     if (isModifierSymbol(xkb_state_key_get_one_sym(state, key))) return {};
-    if (isShortcutHeld(state)) return otherKey(evdevCode);
-    const std::uint32_t character = xkb_state_key_get_utf32(state, key);
-    if (isPrintableLatin1(character)) return KeyString(1, static_cast<char>(character));
-    return otherKey(evdevCode);
+    PressedKey press;
+    press.usage = keyUsageOfEvdevCode(evdevCode);
+    press.commandHeld = isShortcutHeld(state);
+    press.character = xkb_state_key_get_utf32(state, key);
+    return keyStringOfPress(press);
 }

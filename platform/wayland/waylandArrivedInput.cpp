@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/inputState.h"
+#include "platform/internal/inputState.h"
 
 namespace {
 

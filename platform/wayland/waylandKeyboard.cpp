@@ -61,7 +61,7 @@ void handleLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) { keepFocus(fa
 // send as presses of their own kind.
 void handleKey(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state) {
     if (state != WL_KEYBOARD_KEY_STATE_PRESSED || keyboard.state == nullptr) return;
-    keepKeyString(keyStringOfPress(keyboard.state, key));
+    keepKeyString(keyStringOfXkbPress(keyboard.state, key));
 }
 
 void handleModifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,

@@ -1,14 +1,14 @@
 // platform/wayland/waylandProgram.cpp - the backend of viererreihe-wayland:
-// the hooks the shared platform code asks for (platform/backend.h) and the
+// the hooks the shared platform code asks for (platform/internal/backend.h) and the
 // start and end of the process (platform/process.h), all on the game's own
 // Wayland window.
 
 #include <cstdlib>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/internal/backend.h"
 #include "platform/process.h"
-#include "platform/programName.h"
+#include "platform/internal/programName.h"
 #include "platform/wayland/waylandBackend.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // Platform layer, game backend, internal to platform/wayland.
 #pragma once
 
-#include "platform/pictureInWindow.h"
+#include "platform/internal/pictureInWindow.h"
 
 struct wl_surface;
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/internal/inputState.h"
 #include "presentation/gameAssets.h"
 #include "rules/gameState.h"
 #include "support/gameFixture.h"
@@ -120,6 +121,23 @@ TEST_F(MainLoopTest, TheMoveTakesTheColumnPolledAtTheStartOfTheFrame) {
     EXPECT_EQ(gameState.board.cells[cellIndex(6, 5)], emptyCell);
 }
 
+TEST_F(MainLoopTest, AClickMadeWhileTheGameStoodStillLandsWhereItWasMade) {
+    // The game was stopped: the click on column 2 and the move on to column
+    // 5 reach it together.
+    scriptPointerMove(0, 250, 300);
+    scriptButton(1000, leftButton, true);
+    scriptButton(1000, leftButton, false);
+    scriptPointerMove(1000, 550, 300);
+    scriptCloseButton(2000);
+    EXPECT_EQ(runHeadlessGame(), 0);
+    EXPECT_EQ(gameState.board.cells[cellIndex(2, 5)], redPlayer);
+    EXPECT_EQ(gameState.board.cells[cellIndex(5, 5)], emptyCell);
+    // The frame after the move shows the token, and the arrow where the pointer rests.
+    const RecordedFrame& after = recordedFrames().back();
+    EXPECT_EQ(tokenPixel(after, 2, 5), shownRedToken);
+    EXPECT_EQ(arrowPixel(after, 5), shownByTransparentCopy(yellowArrowColour));
+}
+
 TEST_F(MainLoopTest, ATapBetweenTwoPollsIsStillAClick) {
     scriptPointerMove(0, 400, 300);
     scriptButton(5, leftButton, true);  // pressed and released during the frame pause
@@ -135,13 +153,35 @@ TEST_F(MainLoopTest, KeysDuringPlayChangeNothingAndAreTakenOnePerFrame) {
     scriptButton(10, leftButton, false);
     for (const char* key : {"j", "n", "J", "\r"}) scriptKey(clickFrameMilliseconds, key);
     scriptKey(clickFrameMilliseconds, "\xFF" "H");
-    scriptCloseButton(clickFrameMilliseconds);
+    scriptCloseButton(clickFrameMilliseconds + 1000);
     EXPECT_EQ(runHeadlessGame(), 0);
-    // One frame for the click, then one per waiting key, the last reading the close request.
-    EXPECT_EQ(recordedFrames().size(), 1u + 6u);
+    // One frame for the click, one per waiting key, one that finds nothing
+    // changed and sleeps, and the close request's.
+    ASSERT_EQ(recordedFrames().size(), 1u + 5u + 1u + 1u);
+    for (std::size_t frame = 1; frame < 7; ++frame) {
+        const std::int64_t expected = clickFrameMilliseconds + static_cast<std::int64_t>(frame - 1) * frameMilliseconds;
+        EXPECT_EQ(recordedFrames()[frame].milliseconds, expected) << "frame " << frame;
+    }
+    EXPECT_EQ(recordedFrames().back().milliseconds, clickFrameMilliseconds + 1000);
     EXPECT_EQ(gameState.board.cells[cellIndex(3, 5)], redPlayer);
     EXPECT_EQ(gameState.currentPlayer, yellowPlayer);
     EXPECT_EQ(gameState.quitRequested, 0);
+}
+
+TEST_F(MainLoopTest, TheCloseButtonEndsTheGameAtTheNextFrameWhateverKeysWait) {
+    // 2,000 keys in 4 s, far more than a frame a key can take, then the close button.
+    constexpr std::int64_t floodStart = 100;
+    constexpr std::int64_t closeTime = floodStart + 4000;
+    scriptPointerMove(0, 400, 300);
+    for (int number = 0; number < 2000; ++number) scriptKey(floodStart + 2 * number, number % 2 == 0 ? "j" : "n");
+    scriptCloseButton(closeTime);
+    EXPECT_EQ(runHeadlessGame(), 0);
+    EXPECT_EQ(gameState.lastKey, closeKeyString);
+    EXPECT_EQ(waitingKeyCount(), keyQueueCapacity) << "the keys the game never took, and no more";
+    // The first frame that starts after the close request reads it and is the last.
+    const std::int64_t lastFrame = recordedFrames().back().milliseconds;
+    EXPECT_GE(lastFrame, closeTime);
+    EXPECT_LT(lastFrame, closeTime + frameMilliseconds);
 }
 
 TEST_F(MainLoopTest, WithoutSleepingFramesComeEveryTwentyFiveMilliseconds) {

@@ -20,7 +20,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/screen.h"
-#include "platform/screenInternal.h"
+#include "platform/internal/screenPage.h"
 #include "support/smallScreen.h"
 
 namespace {
@@ -212,6 +212,29 @@ TEST_F(CopyTest, AnUnlockWithoutALockDoesNotUnbalanceTheCount) {
     EXPECT_EQ(screenLockCount(), 0);
     ASSERT_EQ(recordedFrames().size(), frames + 1);
     EXPECT_EQ(lastFramePicture(), screenPicture());
+}
+
+TEST_F(CopyTest, AnOutermostUnlockShowsAPictureOnlyWhenSomeHolderNamedALineOfTheScreen) {
+    const struct {
+        const char* name;
+        int firstLine;
+        int lastLine;
+        bool shown;
+    } cases[] = {
+        {"lines above the screen", -5, -1, false},
+        {"lines below the screen", testScreenHeight, testScreenHeight + 20, false},
+        {"no lines: the last before the first", 3, 2, false},
+        {"lines reaching the top line from above", -5, 0, true},
+        {"the bottom line alone", testScreenHeight - 1, testScreenHeight - 1, true},
+    };
+    for (const auto& c : cases) {
+        const std::size_t frames = recordedFrames().size();
+        lockScreen();
+        lockScreen();
+        unlockScreen(c.firstLine, c.lastLine);
+        unlockScreen(testScreenHeight, testScreenHeight);  // names nothing
+        EXPECT_EQ(recordedFrames().size(), frames + (c.shown ? 1 : 0)) << c.name;
+    }
 }
 
 TEST_F(CopyTest, ClearScreenFillsWithTheBackgroundAndShowsIt) {

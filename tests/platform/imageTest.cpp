@@ -1,7 +1,6 @@
 // tests/platform/imageTest.cpp - the transparent copy over images with many
-// transparent stretches: every stretch cut right at each screen edge, the
-// stretches found again after the pixels change, and images too large to
-// keep stretches for.
+// opaque runs: every run cut right at each screen edge, the runs found again
+// after the pixels change, and images too large to keep runs for.
 // Platform layer tests, on the headless backend with a 10 x 8 screen.
 
 #include "platform/image.h"
@@ -14,6 +13,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/screen.h"
+#include "platform/internal/screenPage.h"
 #include "support/smallScreen.h"
 
 namespace {
@@ -75,9 +75,10 @@ struct PlaceCase {
     int y;
 };
 
-TEST_F(ImageTest, TransparentStretchesAreCutRightAtEveryEdge) {
-    // Rows that start and end opaque or transparent, with stretches of one
-    // pixel and longer ones, so every cut falls inside some stretch.
+TEST_F(ImageTest, OpaqueRunsAreCutRightAtEveryEdge) {
+    // Rows that start and end opaque or transparent, with opaque runs and
+    // transparent gaps of one pixel and longer, so every cut falls inside
+    // some run or gap.
     const std::vector<const char*> pattern{"#..##.#", ".#.###.", "##...##", "#######", "......."};
     const PlaceCase places[] = {
         {"inside", 1, 1},           {"cut by one at the left", -1, 0}, {"cut by two at the left", -2, 2},
@@ -103,7 +104,7 @@ TEST_F(ImageTest, ATransparentCopyFollowsPixelsChangedSinceTheLastOne) {
     destroyImage(image);
 }
 
-TEST_F(ImageTest, ImagesTooLargeForStretchesCopyTheSame) {
+TEST_F(ImageTest, ImagesTooLargeForRunsCopyTheSame) {
     // More than 65536 pixels: copied pixel by pixel.
     Image image = createImage(300, 220, 0, 32);
     ASSERT_NE(image, nullptr);

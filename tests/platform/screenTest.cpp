@@ -1,9 +1,8 @@
 // tests/platform/screenTest.cpp - the drawing that waits on the page: done
-// in order, band by band, when the page is needed, and left out only when
-// the frame repeats the picture the page already holds. Each frame is
-// checked against a plain model of the same copies.
-// Platform layer tests, on the headless backend with a 10 x 70 screen, so
-// copies cross the bands of lines the drawing is done in.
+// in order when the page is needed, and left out only when the frame
+// repeats the picture the page already holds. Each frame is checked against
+// a plain model of the same copies.
+// Platform layer tests, on the headless backend with a 10 x 70 screen.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +13,7 @@
 #include "platform/headless/headless.h"
 #include "platform/image.h"
 #include "platform/screen.h"
+#include "platform/internal/screenPage.h"
 #include "support/smallScreen.h"
 
 namespace {
@@ -115,8 +115,9 @@ TEST_F(ScreenTest, EveryFrameShowsItsOwnCopiesWhateverChangedSinceTheFrameBefore
         {"two overlapping copies in the other order", Between::swapOrder},
     };
     for (const RepeatCase& c : cases) {
-        // A background that covers the page, sprites over it that cross the
-        // bands, and an opaque block between them.
+        // A background that covers the page, two transparent sprites over it
+        // (the second cut at the bottom edge), and an opaque block between
+        // them that overlaps the first.
         ModelImage wall = makeImage(testScreenWidth + 2, testScreenHeight + 2, 2);
         ModelImage stripes = makeImage(6, 40, 3);
         ModelImage block = makeImage(4, 9, 4);
@@ -164,6 +165,34 @@ TEST_F(ScreenTest, DrawingWaitingInALockIsDoneBeforeItsImageChangesOrGoes) {
     unlockScreen(0, testScreenHeight - 1);
     ASSERT_EQ(recordedFrames().size(), 1u);
     EXPECT_TRUE(*recordedFrames().back().pixels == expected);
+}
+
+// A window of a new size is painted again from the page, but only while the
+// page still holds the picture last handed to it.
+TEST_F(ScreenTest, ThePageServesAsTheShownPictureOnlyUntilAFrameChangesIt) {
+    ModelImage sprite = makeImage(4, 40, 7);
+    EXPECT_EQ(shownPicture(), nullptr) << "before the first picture";
+    drawFrame({{nullptr, 0, 0, false}, {&sprite, 2, 5, false}});
+    const std::vector<std::uint32_t> first = *recordedFrames().back().pixels;
+    auto holdsFirst = [&] {
+        const std::uint32_t* picture = shownPicture();
+        return picture != nullptr && std::equal(first.begin(), first.end(), picture);
+    };
+    EXPECT_TRUE(holdsFirst()) << "after the first picture";
+
+    // A frame's drawing waits until its unlock: the page is still the picture.
+    lockScreen();
+    clearScreen();
+    copyImageOpaque(0, 30, sprite.image);
+    EXPECT_TRUE(holdsFirst()) << "while the next frame's drawing waits";
+    // Text writes the page at once, so a half-drawn page is no picture to show.
+    screenPixels()[0] = 0xFF654321;
+    EXPECT_EQ(shownPicture(), nullptr) << "while a frame is half drawn on the page";
+    unlockScreen(0, testScreenHeight - 1);
+    const std::uint32_t* picture = shownPicture();
+    ASSERT_NE(picture, nullptr) << "the frame handed over";
+    EXPECT_TRUE(std::equal(recordedFrames().back().pixels->begin(), recordedFrames().back().pixels->end(), picture));
+    destroyImage(sprite.image);
 }
 
 }  // namespace

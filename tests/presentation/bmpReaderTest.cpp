@@ -1,7 +1,9 @@
 // tests/presentation/bmpReaderTest.cpp - BMP bytes to image pixels: every
 // pixel format, row order and padding, images and files of different sizes,
-// cut-short and hostile files; loadBitmap's sizes and empty handles; and the
-// image creation the loads rely on.
+// cut-short and hostile files, each loaded from its file as the game loads
+// it and decoded from all its bytes in memory; the bytes a head asks for;
+// loadBitmap's sizes and empty handles; and the image creation the loads
+// rely on.
 // Presentation layer tests, on the headless backend.
 
 #include "presentation/bmpReader.h"
@@ -69,8 +71,9 @@ struct Loaded {
 };
 
 // Writes `bytes` (when given) as the file and loads it into a new
-// width x height image of fillColour. Decoding the same bytes in memory
-// must give the same result and picture.
+// width x height image of fillColour, as the game does. The reader on all
+// the bytes in memory must give the same result and picture as the load,
+// which reads only the head and the bytes the reader asks for.
 Loaded loadInto(const std::optional<std::vector<std::uint8_t>>& bytes, int width, int height) {
     if (bytes) writeBytes(fileName, *bytes);
     OwnedImage image = makeImage(width, height);
@@ -78,7 +81,10 @@ Loaded loadInto(const std::optional<std::vector<std::uint8_t>>& bytes, int width
     const Loaded loaded{loadBmpIntoImage(fileName, image.get()), pictureOf(image.get())};
     if (bytes) {
         OwnedImage decoded = makeImage(width, height);
-        EXPECT_EQ(decodeBmp(*bytes, decoded.get()), loaded.succeeded) << "decoding in memory";
+        const std::optional<BmpDecoding> decoding =
+            planBmpDecoding(*bytes, static_cast<std::int64_t>(bytes->size()), decoded.get());
+        if (decoding) decodeBmp(*decoding, *bytes);
+        EXPECT_EQ(decoding.has_value(), loaded.succeeded) << "decoding in memory";
         EXPECT_EQ(pictureOf(decoded.get()), loaded.picture) << "decoding in memory";
     }
     return loaded;
@@ -442,6 +448,36 @@ TEST_F(BmpReaderTest, HostileSizesInTheHeaderReadOnlyRowsTheFileHolds) {
         const Loaded loaded = loadInto(encodeBmp(fixture), 2, 2);
         EXPECT_TRUE(loaded.succeeded) << c.name;
         EXPECT_EQ(loaded.picture, c.expected) << c.name;
+    }
+}
+
+TEST_F(BmpReaderTest, TheHeadAsksForTheBytesUpToTheLastOneTheDecodingReads) {
+    // 3 x 2 at 24 bits: rows of 9 bytes padded to 12 at 54, 78 bytes in all.
+    // 3 x 2 at 8 bits: the colour table at 54, rows of 3 bytes padded to 4
+    // at 1078.
+    const std::vector<std::uint8_t> twentyFour = encodeBmp(twentyFourBitSample().fixture);
+    const std::vector<std::uint8_t> eight = encodeBmp(eightBitSample().fixture);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        int imageWidth;
+        int imageHeight;
+        std::int64_t bytesToRead;
+    } cases[] = {
+        {"both rows, up to the last one's pixels", twentyFour, 3, 2, 54 + 12 + 9},
+        {"one row, bottom-up: the file's last", twentyFour, 3, 1, 54 + 12 + 9},
+        {"one row, top-down: the file's first", encodeBmp(topDown(twentyFourBitSample()).fixture), 3, 1, 54 + 9},
+        {"the file cut inside its second row: the first", truncated(twentyFour, 74), 3, 2, 54 + 9},
+        {"rows at the end of the file: none", patched(twentyFour, pixelOffsetField, 78, 4), 3, 2, 0},
+        {"the colour table and the rows after it", eight, 3, 2, 1078 + 4 + 3},
+        {"the file cut inside its colour table: all of it", truncated(eight, 100), 3, 2, 100},
+    };
+    for (const auto& c : cases) {
+        const OwnedImage image = makeImage(c.imageWidth, c.imageHeight);
+        const std::optional<BmpDecoding> decoding =
+            planBmpDecoding(c.bytes, static_cast<std::int64_t>(c.bytes.size()), image.get());
+        ASSERT_TRUE(decoding.has_value()) << c.name;
+        EXPECT_EQ(decoding->bytesToRead, c.bytesToRead) << c.name;
     }
 }
 

@@ -130,6 +130,21 @@ def announcementFrame(font, winner):
     return textFrame(font, ["Spieler %d hat gewonnen" % winner, "Noch eine Runde? [j/n]"])
 
 
+def picturePlace(windowSize):
+    """The top-left corner of the picture in a window of `windowSize`: in its
+    middle, the odd pixel at the right and bottom, negative where the window
+    is smaller (halves rounded toward 0, as the game does)."""
+    return tuple(int((window - picture) / 2) for window, picture in zip(windowSize, screenSize))
+
+
+def inWindow(frame, windowSize):
+    """What a window of `windowSize` shows of `frame`: the picture unscaled in
+    its middle, cut evenly where the window is smaller, black all around."""
+    window = Image.new("RGB", tuple(windowSize))
+    window.paste(frame, picturePlace(windowSize))
+    return window
+
+
 def isSamePicture(picture, expected):
     return picture.size == expected.size and ImageChops.difference(picture, expected).getbbox() is None
 

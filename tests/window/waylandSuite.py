@@ -9,7 +9,7 @@ and a compositor killed under the running game.
 Usage:
     /usr/bin/python3 waylandSuite.py --game build/viererreihe --images build \\
         --x11-program build/viererreihe-x11 --wayland-program build/viererreihe-wayland \\
-        --font platform/font8x8.cpp [--group NAME ...]
+        --font platform/internal/font8x8.cpp [--group NAME ...]
 
 Both compositors and the game get an empty XCURSOR_PATH: libwayland-cursor
 (and wlroots) then draw their built-in arrow, whose size the suite knows,
@@ -49,7 +49,6 @@ outsideTheGame = (500, 16)  # a pixel of weston's output on its panel, where no 
 # weston from the game's cursor surface; wlroots' X11 backend shows it as the
 # X server's cursor, which is not in the pictures read back.
 pointerReach = (2, 2, 12, 18)
-appId = "org.example.viererreihe"
 settleSeconds = 0.5
 
 
@@ -528,7 +527,7 @@ class WestonTest(CompositorTestCase):
         game.process.send_signal(signal.SIGTERM)
         self.assertEqual(harness.waitForExit(game), 0)
         requests = harness.gameOutput(game)
-        self.assertIn('set_app_id("%s")' % appId, requests)
+        self.assertIn('set_app_id("%s")' % settings.appId, requests)
         self.assertIn('set_title("viererreihe")', requests)
         self.assertIn("set_min_size(", requests)
         # Nothing of OpenGL's: the picture goes through shared memory.
@@ -621,7 +620,7 @@ class SwayTest(CompositorTestCase):
             for child in node.get("nodes", []) + node.get("floating_nodes", []):
                 yield from nodes(child)
         tree = swayMessage(self.compositor, "-t", "get_tree")
-        return next(node for node in nodes(tree) if node.get("app_id") == appId)
+        return next(node for node in nodes(tree) if node.get("app_id") == settings.appId)
 
     def test_floatsWithItsOwnSizeShowsTheExactPictureAndPlays(self):
         game = self.startGame(pointerAt=(5, 5))
@@ -638,7 +637,7 @@ class SwayTest(CompositorTestCase):
         game = self.startGame(pointerAt=(5, 5))
         self.findGame(game)
         windowOrigin = game.origin
-        swayMessage(self.compositor, '[app_id="%s"] fullscreen enable' % appId)
+        swayMessage(self.compositor, '[app_id="%s"] fullscreen enable' % settings.appId)
         # The whole output: the picture unscaled in its middle, black around it.
         originX, originY = compositorOrigin(self.compositor)
         left, top = (swayOutputSize[0] - 800) // 2, (swayOutputSize[1] - 700) // 2
@@ -651,7 +650,7 @@ class SwayTest(CompositorTestCase):
         expectFrameStays(game, expected, "a click on the black border")
         game.origin = (originX + left, originY + top)
         cells, player = self.playMoves(game, {}, frames.red, "4")
-        swayMessage(self.compositor, '[app_id="%s"] fullscreen disable' % appId)
+        swayMessage(self.compositor, '[app_id="%s"] fullscreen disable' % settings.appId)
         game.origin = windowOrigin
         harness.movePointer(game, frames.columnCentre(1), 400)
         waitForFrame(game, frames.boardFrame(self.artwork, cells, player, 1), "the window in its own size again")
@@ -664,7 +663,8 @@ groups = {"weston": [WestonTest, NoSeatTest], "sway": [SwayTest]}
 
 def main():
     parser = harness.suiteParser(__doc__, "WestonTest.test_theTitleBarsCloseButtonEndsTheGame")
-    parser.add_argument("--font", required=True, help="platform/font8x8.cpp")
+    parser.add_argument("--font", required=True, help="platform/internal/font8x8.cpp")
+    parser.add_argument("--app-id", dest="appId", required=True, help="the desktop entry's id the window gives itself")
     parser.add_argument("--x11-program", dest="x11Program", required=True, help="viererreihe-x11, beside the game")
     parser.add_argument("--wayland-program", dest="waylandProgram", required=True,
                         help="viererreihe-wayland, beside the game")

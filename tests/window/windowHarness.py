@@ -251,6 +251,24 @@ def windowGeometry(game):
     return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
 
+def resizeWindow(game, width, height, timeoutSeconds=defaultTimeoutSeconds):
+    """Gives the game's window another size from outside, as a window manager
+    would, and waits until it has it."""
+    runTool(game.display, ["xdotool", "windowsize", str(game.window), str(width), str(height)])
+    waitForWindowSize(game, (width, height), timeoutSeconds)
+
+
+def waitForWindowSize(game, size, timeoutSeconds=defaultTimeoutSeconds):
+    """Waits until the game's window has `size` (width, height); then its
+    origin in `game` is where the window is now."""
+    deadline = _deadline(timeoutSeconds)
+    while tuple(windowGeometry(game)[2:]) != tuple(size):
+        if time.monotonic() > deadline:
+            raise HarnessError("the window did not get the size %d x %d" % tuple(size))
+        time.sleep(pollIntervalSeconds)
+    game.origin = absoluteOrigin(game.display, game.window)
+
+
 def absoluteOrigin(display, window):
     """The screen pixel of `window`'s top-left inside corner, also when a
     window manager has put it into a frame."""

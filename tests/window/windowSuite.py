@@ -4,7 +4,7 @@ what the players see, pixel for pixel.
 Usage:
     /usr/bin/python3 windowSuite.py --game build/viererreihe --images build \\
         --close-tool build/tests/window/sendCloseRequest \\
-        --font platform/font8x8.cpp [--group NAME ...] [--screenshot FILE]
+        --font platform/internal/font8x8.cpp [--group NAME ...] [--screenshot FILE]
 
 Each group runs on its own Xvfb, so groups can run at once (ctest runs one
 entry per group). --screenshot names the file that gets the picture of a
@@ -20,6 +20,8 @@ import datetime
 import os
 import re
 import shutil
+import signal
+import subprocess
 import sys
 import tempfile
 import time
@@ -167,9 +169,11 @@ def columnUnderPointer(x):
 class DisplayTestCase(unittest.TestCase):
     """A test class with a virtual display of its own."""
 
+    screen = "1024x768x24"  # Xvfb's screen: width x height x depth
+
     @classmethod
     def setUpClass(cls):
-        cls.display = harness.startXvfb()
+        cls.display = harness.startXvfb(cls.screen)
         cls.addClassCleanup(harness.stopXvfb, cls.display)
         cls.artwork = frames.loadArtwork(settings.images)
         cls.font = frames.loadFont(settings.font)
@@ -358,17 +362,21 @@ winningGames = [
 ]
 
 
+def winRound(game, board, font, moves, winner):
+    """Plays `moves`, the last of which wins, and waits for the
+    announcement; the winning token itself is never drawn on the board."""
+    playMoves(game, board, moves[:-1])
+    harness.click(game, frames.columnCentre(int(moves[-1])), 400)
+    announcement = frames.announcementFrame(font, winner)
+    waitForFrame(game, announcement, "the announcement that player %d won" % winner,
+                 allowed=[board.frame(int(moves[-2])), board.frame(int(moves[-1]))])
+    return announcement
+
+
 class RoundEndTest(DisplayTestCase):
 
     def winRound(self, game, board, moves, winner):
-        """Plays `moves`, the last of which wins, and waits for the
-        announcement; the winning token itself is never drawn on the board."""
-        playMoves(game, board, moves[:-1])
-        harness.click(game, frames.columnCentre(int(moves[-1])), 400)
-        announcement = frames.announcementFrame(self.font, winner)
-        waitForFrame(game, announcement, "the announcement that player %d won" % winner,
-                     allowed=[board.frame(int(moves[-2])), board.frame(int(moves[-1]))])
-        return announcement
+        return winRound(game, board, self.font, moves, winner)
 
     def test_winsInEveryDirectionThenAnotherRoundOrStop(self):
         # One game for all rounds; the first failure ends the test, since
@@ -438,6 +446,296 @@ class KeysTypedAheadTest(DisplayTestCase):
             harness.pressKey(game, *["x"] * 30, "n")
             harness.click(game, frames.columnCentre(0), 400)
             self.assertEqual(harness.waitForExit(game), 0, "the waiting n ends the game")
+
+
+# --- keys at the prompt -------------------------------------------------------
+
+
+def setLayout(display, *layout):
+    """The keyboard layout of `display`, such as ("de",) or ("us", "dvorak")."""
+    arguments = ["setxkbmap", "-layout", layout[0]] + (["-variant", layout[1]] if len(layout) > 1 else [])
+    harness.runTool(display, arguments)
+
+
+class KeysTest(DisplayTestCase):
+    """Shortcuts are no answers, and one key press gives one key string."""
+
+    def tearDown(self):
+        setLayout(self.display, "us")
+
+    def test_shortcutsAreNoAnswersOnEveryLayout(self):
+        shortcuts = ["alt+j", "super+j", "ctrl+j", "alt+n", "super+n", "ctrl+n"]
+        for layout in [("us",), ("de",), ("us", "dvorak")]:
+            with self.subTest(layout="/".join(layout)):
+                setLayout(self.display, *layout)
+                board = Board(self.artwork)
+                with playing(self) as game:
+                    announcement = winRound(game, board, self.font, "0101010", red)
+                    harness.pressKey(game, *shortcuts)
+                    expectFrameStays(game, announcement, "Alt, Super and Ctrl with j and n at the question")
+                    harness.pressKey(game, "j")
+                    board.reset()
+                    waitForFrame(game, board.frame(0), "an empty board after j")
+
+    def test_altGrAndKeypadKeysGiveOneKeyStringEach(self):
+        # The queue holds 64 keys, so 40 presses typed while the game stands
+        # still and a "j" behind them all fit in it only when each press gives
+        # one key string; with two each, the "j" finds the queue full.
+        presses = 40
+        setLayout(self.display, "de")
+        board = Board(self.artwork)
+        with playing(self) as game:
+            for name, key in [("AltGr+q, the @ sign", "ISO_Level3_Shift+q"), ("keypad 1", "KP_1")]:
+                with self.subTest(name):
+                    announcement = winRound(game, board, self.font, "0101010", red)
+                    game.process.send_signal(signal.SIGSTOP)
+                    try:
+                        harness.runTool(self.display, ["xdotool", "key", *[key] * presses, "j"])
+                    finally:
+                        game.process.send_signal(signal.SIGCONT)
+                    board.reset()
+                    waitForFrame(game, board.frame(0), "an empty board after %d times %s and j" % (presses, name),
+                                 allowed=[announcement])
+
+
+# --- stalls and floods ------------------------------------------------------
+
+
+class StallsTest(DisplayTestCase):
+
+    def test_aClickWhileTheGameStandsStillLandsWhereItWasMade(self):
+        # A stall (SIGSTOP here, or a machine under load): the click on
+        # column 2 and the move on to column 5 reach the game together.
+        board = Board(self.artwork)
+        with playing(self, hover=(frames.columnCentre(2), 400)) as game:
+            waitForFrame(game, board.frame(2), "the empty board")
+            game.process.send_signal(signal.SIGSTOP)
+            try:
+                harness.click(game, frames.columnCentre(2), 400)
+                harness.movePointer(game, frames.columnCentre(5), 400)
+            finally:
+                game.process.send_signal(signal.SIGCONT)
+            board.play("2")
+            waitForFrame(game, board.frame(5), "the token in column 2, the arrow over column 5")
+            expectFrameStays(game, board.frame(5), "one token for the click")
+
+    def test_theCloseButtonAndSigtermEndTheGameAtOnceAfterAFloodOfKeys(self):
+        # 2,000 keys in about 4 s: a frame takes one key, so were the close
+        # request queued behind them, the game would end some 46 s later.
+        atOnceSeconds = 10
+        ways = [("the close button", lambda game: harness.sendCloseRequest(game, settings.closeTool)),
+                ("SIGTERM", lambda game: game.process.send_signal(signal.SIGTERM))]
+        for name, askToEnd in ways:
+            with self.subTest(name):
+                board = Board(self.artwork)
+                with playing(self) as game:
+                    playMoves(game, board, "3")
+                    harness.runTool(self.display, ["xdotool", "key", "--delay", "2", *["x"] * 2000], 60)
+                    self.assertTrue(harness.isRunning(game))
+                    started = time.monotonic()
+                    askToEnd(game)
+                    self.assertEqual(harness.waitForExit(game, 60), 0)
+                    self.assertLess(time.monotonic() - started, atOnceSeconds, "the game did not end at once")
+
+
+# --- a window of another size -------------------------------------------------
+
+
+def framePointerSees(board, windowSize, pointer):
+    """The whole window as the game shows `board` in a window of
+    `windowSize`, the pointer resting at window pixel `pointer`."""
+    place = frames.picturePlace(windowSize)
+    x, y = pointer[0] - place[0], pointer[1] - place[1]
+    onPicture = 0 <= x < frames.screenSize[0] and 0 <= y < frames.screenSize[1]
+    return frames.inWindow(board.frame(columnUnderPointer(x) if onPicture else None), windowSize)
+
+
+class ResizedWindowTest(DisplayTestCase):
+    """Another client gives the window another size, as a window manager
+    would: the picture stays in its middle, repainted at once."""
+
+    screen = "1600x1200x24"  # room for the largest window
+
+    def test_theWholeWindowShowsThePictureInItsMiddleAtOnce(self):
+        pointer = (frames.columnCentre(2), 400)
+        board = Board(self.artwork)
+        with playing(self, hover=pointer) as game:
+            playMoves(game, board, "32")
+            for size in [(1200, 900), (700, 600), (800, 700)]:
+                with self.subTest(size=size):
+                    # The pointer rests at the same window pixel: over
+                    # another column of the picture once it has moved.
+                    harness.resizeWindow(game, *size)
+                    expected = framePointerSees(board, size, pointer)
+                    waitForFrame(game, expected, "the picture in a window of %d x %d" % size)
+                    expectFrameStays(game, expected, "the picture in a window of %d x %d" % size)
+
+    def test_atTheQuestionTheWindowIsRepaintedWithoutAFrame(self):
+        # The question waits for a key and draws nothing: the window alone
+        # paints the announcement again, in its new size.
+        board = Board(self.artwork)
+        with playing(self) as game:
+            announcement = winRound(game, board, self.font, "0101010", red)
+            for size in [(1200, 900), (700, 600)]:
+                with self.subTest(size=size):
+                    harness.resizeWindow(game, *size)
+                    expectFrameStays(game, frames.inWindow(announcement, size),
+                                     "the announcement in a window of %d x %d" % size)
+            harness.pressKey(game, "n")
+            self.assertEqual(harness.waitForExit(game), 0, harness.gameOutput(game))
+
+    def test_anUncoveredLargerWindowIsRepaintedAtOnce(self):
+        pointer = (frames.columnCentre(2), 400)
+        board = Board(self.artwork)
+        with playing(self, hover=pointer) as game:
+            harness.resizeWindow(game, 1200, 900)
+            expected = framePointerSees(board, (1200, 900), pointer)
+            waitForFrame(game, expected, "the picture in a larger window")
+            other = harness.startOtherWindow(self.display, game.origin[0] + 150, game.origin[1] + 60)
+            harness.stopOtherWindow(other)
+            expectFrameStays(game, expected, "the larger window, uncovered")
+
+    def test_clicksInALargerWindowLandUnderThePointer(self):
+        size = (1200, 900)
+        left, top = frames.picturePlace(size)
+        board = Board(self.artwork)
+        with playing(self) as game:
+            harness.resizeWindow(game, *size)
+            harness.click(game, left + frames.columnCentre(4), top + 400)
+            board.play("4")
+            waitForFrame(game, frames.inWindow(board.frame(4), size), "a red token in column 4")
+            # Over the black border the pointer is outside the game's
+            # window: no hover arrow, and a click makes no move.
+            for name, x, y in [("left of the picture", left - 60, top + 400),
+                               ("above column 4", left + frames.columnCentre(4), top - 30),
+                               ("right of the picture", left + 830, top + 400)]:
+                with self.subTest(name):
+                    harness.click(game, x, y)
+                    expectFrameStays(game, frames.inWindow(board.frame(None), size), "a click " + name)
+            harness.click(game, left + frames.columnCentre(5), top + 400)
+            board.play("5")
+            waitForFrame(game, frames.inWindow(board.frame(5), size), "yellow's token in column 5")
+
+
+class WindowManagerTest(DisplayTestCase):
+    """Under a tiling window manager (i3), which floats the game's window of
+    fixed size: fullscreen on and off, tiled, and fullscreen from tiled."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        configDirectory = tempfile.mkdtemp(prefix="viererreihe-i3-")
+        cls.addClassCleanup(shutil.rmtree, configDirectory, True)
+        config = os.path.join(configDirectory, "config")
+        with open(config, "w", encoding="utf-8") as file:
+            file.write("# i3 config file (v4)\nfont pango:monospace 8\n")  # no bar, no key bindings
+        # Its sockets and logs go into the folder too, and with it afterwards.
+        environment = harness.displayEnvironment(cls.display)
+        environment["XDG_RUNTIME_DIR"] = configDirectory
+        cls.windowManager = subprocess.Popen(["i3", "-c", config, "--shmlog-size", "0"], env=environment,
+                                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                             stderr=subprocess.DEVNULL, preexec_fn=harness._dieWithParent)
+        cls.addClassCleanup(cls.stopWindowManager)
+        deadline = time.monotonic() + harness.defaultTimeoutSeconds
+        while subprocess.run(["i3-msg", "-t", "get_version"], env=harness.displayEnvironment(cls.display),
+                             capture_output=True).returncode != 0:
+            if time.monotonic() > deadline or cls.windowManager.poll() is not None:
+                raise harness.HarnessError("i3 did not start")
+            time.sleep(harness.pollIntervalSeconds)
+
+    @classmethod
+    def stopWindowManager(cls):
+        cls.windowManager.kill()
+        cls.windowManager.wait()
+
+    def command(self, game, command):
+        harness.runTool(self.display, ["i3-msg", "[id=%d] %s" % (game.window, command)])
+
+    def test_fullscreenOnAndOffAndTiled(self):
+        board = Board(self.artwork)
+        screenSize = tuple(int(value) for value in self.screen.split("x")[:2])
+        with playing(self, hover=(frames.columnCentre(3), 400)) as game:
+            playMoves(game, board, "3")
+            # The pointer in the screen's top-left corner, off the picture
+            # however the window is placed.
+            harness.movePointerOnScreen(self.display, 20, 20)
+            waitForFrame(game, board.frame(None), "the floating window of its own size")
+            steps = [("fullscreen enable", screenSize), ("fullscreen disable", frames.screenSize),
+                     ("floating disable", None), ("fullscreen enable", screenSize), ("fullscreen disable", None)]
+            for command, size in steps:
+                with self.subTest(command):
+                    self.command(game, command)
+                    if size is None:  # tiled: the window manager's choice
+                        deadline = time.monotonic() + harness.defaultTimeoutSeconds
+                        while tuple(harness.windowGeometry(game)[2:]) in (screenSize, frames.screenSize):
+                            self.assertLess(time.monotonic(), deadline, "the window was not tiled")
+                            time.sleep(harness.pollIntervalSeconds)
+                        size = tuple(harness.windowGeometry(game)[2:])
+                    harness.waitForWindowSize(game, size)
+                    expected = frames.inWindow(board.frame(None), size)
+                    waitForFrame(game, expected, "the picture after %s, %d x %d" % ((command,) + tuple(size)))
+                    expectFrameStays(game, expected, "the window after %s" % command)
+
+
+# --- a lost display ----------------------------------------------------------
+
+
+class LostDisplayTest(DisplayTestCase):
+    """The game ends at once with status 1 and a German line of its own."""
+
+    def expectOwnWordsAndStatusOne(self, game, display, description, timeoutSeconds=10):
+        started = time.monotonic()
+        status = harness.waitForExit(game, timeoutSeconds)
+        output = harness.gameOutput(game)
+        self.assertEqual(status, 1, "%s: %s" % (description, output))
+        self.assertLess(time.monotonic() - started, timeoutSeconds)
+        self.assertRegex(output, r"^Viererreihe: [^\n]*\(DISPLAY=%s\)\.\n$" % re.escape(display.name), description)
+        for englishText in ("X connection", "X Error", "BadWindow", "broken"):
+            self.assertNotIn(englishText, output, description)
+
+    def playingOn(self, display, hover=(250, 300)):
+        game = harness.startGame(settings.game, gameDirectory(self), display)
+        self.addCleanup(harness.stopGame, game)
+        harness.findWindow(game)
+        harness.focusWindow(game)
+        harness.movePointer(game, *hover)
+        return game
+
+    def test_theXServerGoingAway(self):
+        # While the game sleeps, and while it draws a frame after another
+        # (a button held over a column fills it).
+        for busy in (False, True):
+            with self.subTest("drawing" if busy else "asleep"):
+                display = harness.startXvfb()
+                self.addCleanup(harness.stopXvfb, display)
+                game = self.playingOn(display, (frames.columnCentre(3), 400))
+                board = Board(self.artwork)
+                waitForFrame(game, board.frame(3), "the first frame")
+                if busy:
+                    harness.pressButton(game)
+                    board.play("3")
+                    waitForFrame(game, board.frame(3), "the first token of the held button")
+                display.process.kill()
+                display.process.wait()
+                self.expectOwnWordsAndStatusOne(game, display, "the X server killed")
+
+    def test_theConnectionBroken(self):
+        game = self.playingOn(self.display)
+        waitForFrame(game, Board(self.artwork).frame(2), "the first frame")
+        harness.runTool(self.display, ["xkill", "-id", str(game.window)])
+        self.expectOwnWordsAndStatusOne(game, self.display, "the connection closed by the server")
+
+    def test_theWindowDestroyedByAnotherProgram(self):
+        # Asleep during play, and asleep at the question.
+        for atTheQuestion in (False, True):
+            with self.subTest("at the question" if atTheQuestion else "in play"):
+                game = self.playingOn(self.display)
+                board = Board(self.artwork)
+                waitForFrame(game, board.frame(2), "the first frame")
+                if atTheQuestion:
+                    winRound(game, board, self.font, "0101010", red)
+                harness.runTool(self.display, ["xdotool", "windowclose", str(game.window)])
+                self.expectOwnWordsAndStatusOne(game, self.display, "the window destroyed")
 
 
 # --- bad start ---------------------------------------------------------------
@@ -529,6 +827,11 @@ groups = {
     "moves": [MovesTest],
     "roundEnd": [RoundEndTest],
     "typedAhead": [KeysTypedAheadTest],
+    "keys": [KeysTest],
+    "stalls": [StallsTest],
+    "lostDisplay": [LostDisplayTest],
+    "resized": [ResizedWindowTest],
+    "windowManager": [WindowManagerTest],
     "badStart": [BadStartTest],
     "images": [ImagesTest],
 }
@@ -537,7 +840,7 @@ groups = {
 def main():
     parser = harness.suiteParser(__doc__, "MovesTest.test_clicksThatMakeNoMove")
     parser.add_argument("--close-tool", dest="closeTool", required=True, help="the sendCloseRequest executable")
-    parser.add_argument("--font", required=True, help="platform/font8x8.cpp")
+    parser.add_argument("--font", required=True, help="platform/internal/font8x8.cpp")
     parser.add_argument("--group", action="append", choices=sorted(groups), help="run only these groups")
     parser.add_argument("--screenshot", default="window-screenshot.png",
                         help="where the picture of a game in progress goes")

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -57,11 +56,11 @@ void pressAndRelease(xkb_state* state, std::uint32_t evdevCode) {
 
 // The key string of `key` pressed while `held` are held down (and Num Lock
 // is on when `numLock`), as a keyboard would send them.
-KeyString pressWith(xkb_keymap* keymap, std::initializer_list<std::uint32_t> held, bool numLock, std::uint32_t key) {
+KeyString pressWith(xkb_keymap* keymap, const std::vector<std::uint32_t>& held, bool numLock, std::uint32_t key) {
     std::unique_ptr<xkb_state, StateDeleter> state(xkb_state_new(keymap));
     if (numLock) pressAndRelease(state.get(), keyNumLock);
     for (std::uint32_t modifier : held) xkb_state_update_key(state.get(), modifier + xkbCodeOffset, XKB_KEY_DOWN);
-    return keyStringOfPress(state.get(), key);
+    return keyStringOfXkbPress(state.get(), key);
 }
 
 KeyString other(unsigned char code) { return KeyString{'\xFF', static_cast<char>(code)}; }
@@ -70,7 +69,7 @@ struct PressCase {
     const char* name;
     const char* layout;
     const char* variant;
-    std::initializer_list<std::uint32_t> held;
+    std::vector<std::uint32_t> held;
     bool numLock;
     std::uint32_t key;
     KeyString expected;
@@ -134,7 +133,7 @@ TEST(KeyStringsTest, ModifierKeysAloneGiveNoKeyString) {
 }
 
 TEST(KeyStringsTest, NoKeyGivesTheCloseKeyString) {
-    const std::vector<std::initializer_list<std::uint32_t>> modifierSets = {
+    const std::vector<std::vector<std::uint32_t>> modifierSets = {
         {}, {keyLeftShift}, {keyLeftCtrl}, {keyLeftAlt}, {keyRightAlt}, {keyLeftSuper}, {keyLeftCtrl, keyLeftShift}};
     for (const char* layout : {"us", "de"}) {
         const auto keymap = compileKeymap(layout, "");

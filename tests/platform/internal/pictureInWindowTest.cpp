@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/pictureInWindow.h"
+#include "platform/internal/pictureInWindow.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-// platform/backend.h - what the shared platform code asks of the backend
+// platform/internal/backend.h - what the shared platform code asks of the backend
 // linked with it (platform/sdl in viererreihe-x11, platform/wayland in
 // viererreihe-wayland, platform/headless for tests).
 // Platform layer, internal: the game's own code never includes this.
 //
 // The input the backend receives goes into the input state
-// (platform/inputState.h) only inside backendTakeArrivedEvents and
+// (platform/internal/inputState.h) only inside backendTakeArrivedEvents and
 // backendWaitForEvents: the shared code calls one of them before it looks at
 // the state, so a poll sees what has arrived by then and nothing changes the
 // state behind its back.

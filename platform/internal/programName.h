@@ -1,4 +1,4 @@
-// platform/programName.h - the name a program is known by.
+// platform/internal/programName.h - the name a program is known by.
 // Platform layer: calls nothing above it.
 #pragma once
 

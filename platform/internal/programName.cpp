@@ -1,6 +1,6 @@
-// platform/programName.cpp - the executable's name for the window title.
+// platform/internal/programName.cpp - the executable's name for the window title.
 
-#include "platform/programName.h"
+#include "platform/internal/programName.h"
 
 std::string programName(const char* path) {
     std::string name{path == nullptr ? "" : path};

@@ -1,13 +1,14 @@
-// tests/platform/inputStateTest.cpp - the mouse and key state both backends
+// tests/platform/internal/inputStateTest.cpp - the mouse and key state both backends
 // feed, as the headless pollMouse and readKey report it: clicks between
 // polls, the pointer outside or the window without focus, the wheel, and the
-// key queue with the close request.
+// key queue: its limit, and the close request ahead of the keys.
 // Platform layer tests, on the headless backend.
 
-#include "platform/inputState.h"
+#include "platform/internal/inputState.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -80,6 +81,57 @@ TEST_F(InputStateTest, APressSinceTheLastPollIsReportedOnceAsHeld) {
     }
 }
 
+// A stall: input comes while no poll runs. 'm' moves the pointer to x, y;
+// 'o' takes it outside the window; 'd' and 'u' press and release the left
+// button; 'p' polls (and 'l' polls inside the screen lock) and expects x, y
+// and the buttons, or nothing at all with x = -1.
+struct PlaceStep {
+    char step;
+    int x;
+    int y;
+    std::int32_t buttons;
+};
+
+struct PressPlaceCase {
+    const char* name;
+    std::vector<PlaceStep> steps;
+};
+
+TEST_F(InputStateTest, APressNoPollHasSeenIsReportedWhereItWasMade) {
+    const PressPlaceCase cases[] = {
+        {"click, then moved on", {{'d', 0, 0, 0}, {'u', 0, 0, 0}, {'m', 70, 80, 0}, {'p', 30, 40, 1}, {'p', 70, 80, 0}}},
+        {"pressed, moved on, still held",
+         {{'d', 0, 0, 0}, {'m', 70, 80, 0}, {'p', 30, 40, 1}, {'p', 70, 80, 1}, {'m', 90, 10, 0}, {'p', 90, 10, 1}}},
+        {"two clicks between polls: the first's place",
+         {{'d', 0, 0, 0}, {'u', 0, 0, 0}, {'m', 70, 80, 0}, {'d', 0, 0, 0}, {'u', 0, 0, 0}, {'p', 30, 40, 1}}},
+        {"click, then out of the window", {{'d', 0, 0, 0}, {'u', 0, 0, 0}, {'o', 0, 0, 0}, {'p', 30, 40, 1},
+                                           {'p', -1, 0, 0}}},
+        {"click outside the window, then in",
+         {{'o', 0, 0, 0}, {'d', 0, 0, 0}, {'u', 0, 0, 0}, {'m', 70, 80, 0}, {'p', -1, 0, 0}, {'p', 70, 80, 0}}},
+        {"the drawing's poll between: the press's place until the frame's poll",
+         {{'d', 0, 0, 0}, {'u', 0, 0, 0}, {'m', 70, 80, 0}, {'l', 30, 40, 1}, {'p', 30, 40, 1}, {'l', 70, 80, 0}}},
+    };
+    for (const PressPlaceCase& c : cases) {
+        resetHeadless();
+        notePointerMoved(30, 40);
+        int pollNumber = 0;
+        for (const PlaceStep& s : c.steps) {
+            switch (s.step) {
+            case 'm': notePointerMoved(s.x, s.y); break;
+            case 'o': notePointerInside(false); break;
+            case 'd':
+            case 'u': noteButton(leftButton, s.step == 'd'); break;
+            default: {
+                if (s.step == 'l') lockScreen();
+                const MouseFields expected = s.x < 0 ? nothingReported : MouseFields{s.x, s.y, 0, s.buttons, 0};
+                EXPECT_EQ(poll(), expected) << c.name << ", poll " << ++pollNumber;
+                if (s.step == 'l') unlockScreen(0, -1);
+            }
+            }
+        }
+    }
+}
+
 TEST_F(InputStateTest, NothingIsReportedBeforeThePointerFirstEntersTheWindow) {
     noteButton(leftButton, true);
     noteWheel(3);
@@ -139,20 +191,46 @@ TEST_F(InputStateTest, ScriptedEventsReachThePoll) {
     EXPECT_EQ(poll(), nothingReported);
 }
 
-TEST_F(InputStateTest, KeysComeOutOldestFirstWithTheCloseRequestInItsPlace) {
+TEST_F(InputStateTest, KeysComeOutOldestFirstAndTheCloseRequestAheadOfThem) {
     queueKeyString("a");
     queueKeyString(arrowKey);
     queueCloseRequest();
     queueKeyString("b");
     EXPECT_TRUE(isKeyWaiting());
-    EXPECT_EQ(readAllKeys(), (std::vector<KeyString>{"a", arrowKey, closeKeyString, "b"}));
+    EXPECT_EQ(readAllKeys(), (std::vector<KeyString>{closeKeyString, "a", arrowKey, "b"}));
     EXPECT_FALSE(isKeyWaiting());
 
-    // Through the script as well.
+    // Through the script as well, and each close request counts.
     scriptKey(0, "x");
     scriptCloseButton(0);
     scriptKey(0, "y");
-    EXPECT_EQ(readAllKeys(), (std::vector<KeyString>{"x", closeKeyString, "y"}));
+    scriptCloseButton(0);
+    EXPECT_EQ(readAllKeys(), (std::vector<KeyString>{closeKeyString, closeKeyString, "x", "y"}));
+}
+
+TEST_F(InputStateTest, TheQueueHoldsAtMostItsCapacityAndDropsTheKeysBeyond) {
+    // A flood: the queue fills with the oldest keys and never holds more.
+    auto keyNumber = [](int number) { return KeyString(1, static_cast<char>('!' + number % 90)); };
+    for (int number = 0; number < 2000; ++number) {
+        queueKeyString(keyNumber(number));
+        ASSERT_EQ(waitingKeyCount(), std::min(number + 1, keyQueueCapacity)) << "key " << number;
+    }
+    // The close request still goes ahead, however full the queue.
+    queueCloseRequest();
+    EXPECT_EQ(readKey(), closeKeyString);
+    // A read makes room for one more key, which goes to the back.
+    EXPECT_EQ(readKey(), keyNumber(0));
+    queueKeyString("@");
+    queueKeyString("#");
+    std::vector<KeyString> expected;
+    for (int number = 1; number < keyQueueCapacity; ++number) expected.push_back(keyNumber(number));
+    expected.push_back("@");
+    EXPECT_EQ(readAllKeys(), expected);
+    // Empty again, the ring takes a full queue once more, in order.
+    for (int number = 0; number < keyQueueCapacity + 5; ++number) queueKeyString(keyNumber(number));
+    expected.clear();
+    for (int number = 0; number < keyQueueCapacity; ++number) expected.push_back(keyNumber(number));
+    EXPECT_EQ(readAllKeys(), expected);
 }
 
 TEST_F(InputStateTest, NoKeyPosesAsTheCloseRequest) {

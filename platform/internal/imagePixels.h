@@ -1,4 +1,4 @@
-// platform/imagePixels.h - an image's pixels as the screen paints them.
+// platform/internal/imagePixels.h - an image's pixels as the screen paints them.
 // Platform layer, internal: for platform/screen.cpp.
 //
 // A copy onto the screen may wait until the page is needed. It keeps the
@@ -12,7 +12,8 @@
 
 #include "platform/image.h"
 
-// Pixels [first, end) of a row are opaque for the transparent copy.
+// Pixels [first, end) of a row, next to each other, that the transparent copy
+// writes: an opaque run.
 struct OpaqueRun {
     std::int32_t first;
     std::int32_t end;
@@ -26,11 +27,12 @@ struct ImagePixels {
     // value: two copies paint the same pixels only if their stamps match.
     std::uint64_t stamp = 0;
     // Found on the first transparent copy after a change: the opaque runs of
-    // every row (row y's at runs[rowRuns[y]] up to runs[rowRuns[y + 1]]) and
+    // every row, row after row; an index table into them, by row (row y's
+    // runs are runs[firstRunOfRow[y]] up to runs[firstRunOfRow[y + 1]]); and
     // every pixel as the transparent copy writes it (alpha 0).
     std::uint64_t runsStamp = 0;  // the stamp they were found for; 0: none
     std::vector<OpaqueRun> runs;
-    std::vector<std::uint32_t> rowRuns;
+    std::vector<std::uint32_t> firstRunOfRow;  // height + 1 entries
     std::vector<std::uint32_t> runColours;
 
     ImagePixels() = default;
@@ -39,8 +41,9 @@ struct ImagePixels {
     ~ImagePixels();
 };
 
-// Images can be made once a screen is open; the screen says when.
-void allowImages(bool allowed);
+// Images can be made from the first opening of a screen on: the screen calls
+// this each time it opens, and nothing takes it back.
+void allowImages();
 
 // What a copy of `image` paints from; nullptr for the empty handle.
 std::shared_ptr<ImagePixels> imagePixels(Image image);
