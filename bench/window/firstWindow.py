@@ -26,7 +26,7 @@ def firstWindow(paths, environment, pixel, program):
         probe = subprocess.Popen([paths["probe"], str(pixel[0]), str(pixel[1]), "%06X" % paths["faceColour"], *program],
                                  cwd=paths["build"], env=environment, stdin=subprocess.DEVNULL,
                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                                 preexec_fn=harness._dieWithParent)
+                                 preexec_fn=harness.dieWithParent)
         line = probe.stdout.readline()
         if line.startswith("firstFrameMicroseconds="):
             break

@@ -16,7 +16,7 @@ outsidePoint = (1010, 760)  # a screen pixel outside the centred window
 
 def startProcess(arguments):
     return subprocess.Popen(arguments, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL, preexec_fn=harness._dieWithParent)
+                            stderr=subprocess.DEVNULL, preexec_fn=harness.dieWithParent)
 
 
 def stopProcess(process):

@@ -67,7 +67,7 @@ class Compositor:
 
 def _ownSessionDyingWithParent():
     os.setsid()
-    harness._dieWithParent()
+    harness.dieWithParent()
 
 
 def cursorEnvironment(environment):
@@ -216,7 +216,7 @@ def startGameOn(compositor, directory, extraEnvironment=None, arguments=(), prog
     output = tempfile.TemporaryFile()
     process = subprocess.Popen([program or settings.game, *arguments], cwd=directory,
                                env=gameEnvironment(compositor, extraEnvironment), stdin=subprocess.DEVNULL,
-                               stdout=output, stderr=subprocess.STDOUT, preexec_fn=harness._dieWithParent)
+                               stdout=output, stderr=subprocess.STDOUT, preexec_fn=harness.dieWithParent)
     # Tools and pictures go to the compositor's X window; the origin is set
     # once the game's picture is found in it.
     game = harness.RunningGame(process, compositor.display, window=compositor.window, output=output)
@@ -437,7 +437,7 @@ class WestonTest(CompositorTestCase):
         before = harness.takeScreenshot(game)
         other = subprocess.Popen(["weston-simple-shm"], env=gameEnvironment(self.compositor),
                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                 preexec_fn=harness._dieWithParent)
+                                 preexec_fn=harness.dieWithParent)
         self.addCleanup(other.wait)
         self.addCleanup(other.kill)
         # Where the other window is: what changed on the output, but for the
