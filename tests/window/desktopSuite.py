@@ -75,7 +75,7 @@ class SmallScreenTest(unittest.TestCase):
         self.addCleanup(harness.stopXvfb, display)
         windowManager = subprocess.Popen(["openbox", "--sm-disable"], env=harness.displayEnvironment(display),
                                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                         stderr=subprocess.DEVNULL, preexec_fn=harness._dieWithParent)
+                                         stderr=subprocess.DEVNULL, preexec_fn=harness.dieWithParent)
         self.addCleanup(windowManager.wait)
         self.addCleanup(windowManager.kill)
         # The window manager owns the screen once it has set its work area.

@@ -60,11 +60,14 @@ class Compositor:
     socket: str  # WAYLAND_DISPLAY for the game: a name in runtimeDirectory
     window: int = 0  # the compositor's X window, 0 for a headless one
     ipcSocket: str = ""  # sway's, for swaymsg
+    # Whether the pictures read back show the pointer: weston draws it on its
+    # output, wlroots' X11 backend leaves it to the X server's cursor.
+    drawsPointer: bool = True
 
 
 def _ownSessionDyingWithParent():
     os.setsid()
-    harness._dieWithParent()
+    harness.dieWithParent()
 
 
 def cursorEnvironment(environment):
@@ -97,24 +100,24 @@ def waitForCompositor(compositor, windowSearch, timeoutSeconds=harness.defaultTi
         time.sleep(harness.pollIntervalSeconds)
 
 
-def startWeston(display, backend="x11-backend.so"):
-    """weston on `display` (or headless) with a private runtime folder and
-    socket; its helpers run in its own session, so stopCompositor ends them
-    with it."""
+def startWeston(display, backend="x11-backend.so", size=outputSize):
+    """weston on `display` (or headless) with an output of `size`, a private
+    runtime folder and socket; its helpers run in its own session, so
+    stopCompositor ends them with it."""
     runtimeDirectory = tempfile.mkdtemp(prefix="viererreihe-wayland-")  # 0700, as Wayland wants
     socket = "viererreihe-%d" % os.getpid()
     environment = cursorEnvironment(harness.displayEnvironment(display))
     environment["XDG_RUNTIME_DIR"] = runtimeDirectory
     process = subprocess.Popen(
         ["weston", "--backend=" + backend, "--use-pixman", "--no-config", "--idle-time=0",
-         "--socket=" + socket, "--width=%d" % outputSize[0], "--height=%d" % outputSize[1]],
+         "--socket=" + socket, "--width=%d" % size[0], "--height=%d" % size[1]],
         env=environment, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
         preexec_fn=_ownSessionDyingWithParent)
     compositor = Compositor(display, process, runtimeDirectory, socket)
     try:
         waitForCompositor(compositor, ["--class", "Weston Compositor"] if backend == "x11-backend.so" else None)
         if compositor.window:
-            syncPointer(compositor, outputSize)
+            syncPointer(compositor, size)
     except BaseException:
         stopCompositor(compositor)
         raise
@@ -147,7 +150,7 @@ def startSway(display):
         command = ["setpriv", "--reuid=%d" % user.pw_uid, "--regid=%d" % user.pw_gid, "--clear-groups"] + command
     process = subprocess.Popen(command, env=environment, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL, preexec_fn=_ownSessionDyingWithParent)
-    compositor = Compositor(display, process, runtimeDirectory, "wayland-1")
+    compositor = Compositor(display, process, runtimeDirectory, "wayland-1", drawsPointer=False)
     try:
         deadline = time.monotonic() + harness.defaultTimeoutSeconds
         while not [name for name in os.listdir(runtimeDirectory) if name.startswith("wayland-")]:
@@ -213,7 +216,7 @@ def startGameOn(compositor, directory, extraEnvironment=None, arguments=(), prog
     output = tempfile.TemporaryFile()
     process = subprocess.Popen([program or settings.game, *arguments], cwd=directory,
                                env=gameEnvironment(compositor, extraEnvironment), stdin=subprocess.DEVNULL,
-                               stdout=output, stderr=subprocess.STDOUT, preexec_fn=harness._dieWithParent)
+                               stdout=output, stderr=subprocess.STDOUT, preexec_fn=harness.dieWithParent)
     # Tools and pictures go to the compositor's X window; the origin is set
     # once the game's picture is found in it.
     game = harness.RunningGame(process, compositor.display, window=compositor.window, output=output)
@@ -303,6 +306,30 @@ def findPicture(picture, expected, fromRow, pointer=None):
     return None
 
 
+def findGameOnOutput(game, artwork, hoverColumn=None):
+    """Waits for the first frame anywhere on the compositor's output, the
+    empty board with the hover arrow over `hoverColumn`, and sets the game's
+    origin to where it is."""
+    compositor = game.compositor
+    expected = frames.boardFrame(artwork, {}, frames.red, hoverColumn)
+    found = []
+
+    def pointerOver(place):
+        game.origin = tuple(o + p for o, p in zip(compositorOrigin(compositor), place))
+        return pointerBox(game, frames.screenSize) if compositor.drawsPointer else (0, 0, 0, 0)
+
+    def showsFirstFrame(picture):
+        place = findPicture(picture, expected, 120, pointerOver)  # rows below the arrows
+        if place is not None:
+            found.append(place)
+        return place is not None
+
+    harness.waitForScreen(game, showsFirstFrame, "the first frame on the compositor's output")
+    origin = compositorOrigin(compositor)
+    game.origin = (origin[0] + found[0][0], origin[1] + found[0][1])
+    waitForFrame(game, expected, "the first frame, its arrows too")
+
+
 class CompositorTestCase(unittest.TestCase):
     """Tests with a compositor of their own class on an Xvfb of its own."""
 
@@ -337,26 +364,7 @@ class CompositorTestCase(unittest.TestCase):
         return game
 
     def findGame(self, game, hoverColumn=None):
-        """Waits for the first frame anywhere on the compositor's output, the
-        empty board with the hover arrow over `hoverColumn`, and sets the
-        game's origin to where it is."""
-        expected = frames.boardFrame(self.artwork, {}, frames.red, hoverColumn)
-        found = []
-
-        def pointerOver(place):
-            game.origin = tuple(o + p for o, p in zip(compositorOrigin(self.compositor), place))
-            return pointerBox(game, frames.screenSize) if self.compositor.drawsPointer else (0, 0, 0, 0)
-
-        def showsFirstFrame(picture):
-            place = findPicture(picture, expected, 120, pointerOver)  # rows below the arrows
-            if place is not None:
-                found.append(place)
-            return place is not None
-
-        harness.waitForScreen(game, showsFirstFrame, "the first frame on the compositor's output")
-        origin = compositorOrigin(self.compositor)
-        game.origin = (origin[0] + found[0][0], origin[1] + found[0][1])
-        waitForFrame(game, expected, "the first frame, its arrows too")
+        findGameOnOutput(game, self.artwork, hoverColumn)
 
     def playMoves(self, game, cells, player, moves):
         for move in moves:
@@ -375,9 +383,7 @@ class WestonTest(CompositorTestCase):
 
     @classmethod
     def startCompositor(cls, display):
-        compositor = startWeston(display)
-        compositor.drawsPointer = True
-        return compositor
+        return startWeston(display)
 
     def test_firstFrameShowsTheArrowWhereThePointerIs(self):
         # The window opens somewhere around the output's middle, under the
@@ -431,7 +437,7 @@ class WestonTest(CompositorTestCase):
         before = harness.takeScreenshot(game)
         other = subprocess.Popen(["weston-simple-shm"], env=gameEnvironment(self.compositor),
                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                 preexec_fn=harness._dieWithParent)
+                                 preexec_fn=harness.dieWithParent)
         self.addCleanup(other.wait)
         self.addCleanup(other.kill)
         # Where the other window is: what changed on the output, but for the
@@ -605,9 +611,7 @@ class SwayTest(CompositorTestCase):
 
     @classmethod
     def startCompositor(cls, display):
-        compositor = startSway(display)
-        compositor.drawsPointer = False  # the X server's cursor, not in the picture
-        return compositor
+        return startSway(display)
 
     def gameNode(self):
         """sway's node of the game's window."""

@@ -69,8 +69,9 @@ class RunningGame:
     output: object = None  # file holding the game's standard output and error
 
 
-def _dieWithParent():
-    # Runs in the child between fork and exec.
+def dieWithParent():
+    """For subprocess's preexec_fn: the child gets SIGKILL when the thread
+    that started it ends (runs in the child between fork and exec)."""
     _libc.prctl(_prSetPdeathsig, signal.SIGKILL, 0, 0, 0)
 
 
@@ -87,7 +88,7 @@ def startXvfb(screen="1024x768x24", timeoutSeconds=defaultTimeoutSeconds):
     process = subprocess.Popen(
         ["Xvfb", "-displayfd", str(writeEnd), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"],
         pass_fds=(writeEnd,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-        preexec_fn=_dieWithParent)
+        preexec_fn=dieWithParent)
     os.close(writeEnd)
     digits = b""
     deadline = _deadline(timeoutSeconds)
@@ -143,7 +144,7 @@ def runTool(display, arguments, timeoutSeconds=defaultTimeoutSeconds):
     """Runs an X client to its end on `display` and returns its standard output."""
     try:
         finished = subprocess.run(arguments, env=displayEnvironment(display), stdin=subprocess.DEVNULL,
-                                  capture_output=True, timeout=timeoutSeconds, preexec_fn=_dieWithParent)
+                                  capture_output=True, timeout=timeoutSeconds, preexec_fn=dieWithParent)
     except subprocess.TimeoutExpired as error:
         raise HarnessError("%s did not finish within %.0f s" % (" ".join(arguments), timeoutSeconds)) from error
     if finished.returncode != 0:
@@ -165,7 +166,7 @@ def startGame(executable, workingDirectory, display, environment=None, arguments
     output = tempfile.TemporaryFile()
     process = subprocess.Popen([executable, *arguments], cwd=workingDirectory, env=gameEnvironment,
                                stdin=subprocess.DEVNULL,
-                               stdout=output, stderr=subprocess.STDOUT, preexec_fn=_dieWithParent)
+                               stdout=output, stderr=subprocess.STDOUT, preexec_fn=dieWithParent)
     return RunningGame(process, display, output=output)
 
 
@@ -296,7 +297,7 @@ def startOtherWindow(display, x=0, y=740, timeoutSeconds=defaultTimeoutSeconds):
     name = "otherWindow%d" % os.getpid()
     process = subprocess.Popen(["xmessage", "-geometry", "+%d+%d" % (x, y), "-name", name, "andere"],
                                env=displayEnvironment(display), stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=_dieWithParent)
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=dieWithParent)
     try:
         found = runTool(display, ["xdotool", "search", "--sync", "--onlyvisible", "--classname", name],
                         timeoutSeconds)

@@ -634,7 +634,7 @@ class WindowManagerTest(DisplayTestCase):
         environment["XDG_RUNTIME_DIR"] = configDirectory
         cls.windowManager = subprocess.Popen(["i3", "-c", config, "--shmlog-size", "0"], env=environment,
                                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                             stderr=subprocess.DEVNULL, preexec_fn=harness._dieWithParent)
+                                             stderr=subprocess.DEVNULL, preexec_fn=harness.dieWithParent)
         cls.addClassCleanup(cls.stopWindowManager)
         deadline = time.monotonic() + harness.defaultTimeoutSeconds
         while subprocess.run(["i3-msg", "-t", "get_version"], env=harness.displayEnvironment(cls.display),

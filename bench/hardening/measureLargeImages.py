@@ -4,7 +4,7 @@ headers: the time of the load and of one frame, and the peak resident
 memory. Prints one line a case; asserts nothing (the figures depend on the
 machine). Run by hand:
 
-    /usr/bin/python3 tests/hardening/measureLargeImages.py build/tests/hardening/measureImageCost
+    /usr/bin/python3 bench/hardening/measureLargeImages.py build-tests/bench/measureImageCost
 """
 
 import os

@@ -1,4 +1,4 @@
-// tests/hardening/measureImageCost.cpp - what one image file costs the game:
+// bench/hardening/measureImageCost.cpp - what one image file costs the game:
 // the time of loadBitmap, the time of a frame that draws the image in every
 // place the game uses (background, 21 tokens, 7 neutral arrows, the hover
 // arrow), and the peak resident memory (VmHWM) before and after. Headless

@@ -1,0 +1,99 @@
+"""The game's own Wayland window in the measurement: each game on a weston
+of its own, nested in an Xvfb of its own, as tests/window/waylandSuite.py
+runs it (whose functions start the compositor and find the game on its
+output); played into a scenario through the X pointer and keyboard, its
+window's picture cut from the compositor's, and ended by SIGTERM, which it
+takes as the close button.
+
+The game is started as users start it, with DISPLAY set too (the Xvfb): it
+chooses its Wayland window because the compositor answers."""
+
+import signal
+
+import boardScenarios as boards
+import waylandSuite
+import windowHarness as harness
+from measureError import MeasureError
+
+# For the first window: weston's panel takes the output's top 32 lines, and
+# an output whose rest is as large as the window puts the window there, the
+# same place every time (a larger one places it at random).
+startupOutputSize = (800, 732)
+startupWindowPlace = (0, 32)
+
+
+def startCompositor(size=waylandSuite.outputSize):
+    """An Xvfb just larger than the output and weston on it; end both with
+    stopCompositor."""
+    display = harness.startXvfb("%dx%dx24" % (size[0] + 24, size[1] + 24))
+    try:
+        return waylandSuite.startWeston(display, size=size)
+    except BaseException:
+        harness.stopXvfb(display)
+        raise
+
+
+def stopCompositor(compositor):
+    waylandSuite.stopCompositor(compositor)
+    harness.stopXvfb(compositor.display)
+
+
+def gameEnvironment(compositor):
+    """The game's environment on `compositor`, with the Xvfb's DISPLAY beside it."""
+    return dict(waylandSuite.gameEnvironment(compositor), DISPLAY=compositor.display.name)
+
+
+def startGame(paths, compositor, artwork):
+    """The game on `compositor`, found on its output (the pointer off it first)."""
+    harness.movePointerOnScreen(compositor.display, *outputPoint(compositor, waylandSuite.outsideTheGame))
+    game = waylandSuite.startGameOn(compositor, paths["build"], {"DISPLAY": compositor.display.name},
+                                    program=paths["game"])
+    try:
+        waylandSuite.findGameOnOutput(game, artwork)
+    except BaseException:
+        harness.stopGame(game)
+        raise
+    return game
+
+
+def outputPoint(compositor, point):
+    """The screen pixel of output pixel `point`."""
+    originX, originY = waylandSuite.compositorOrigin(compositor)
+    return originX + point[0], originY + point[1]
+
+
+def windowPicture(game):
+    return waylandSuite.windowPicture(game, harness.takeScreenshot(game))
+
+
+def closeWindow(game, description):
+    game.process.send_signal(signal.SIGTERM)
+    if harness.waitForExit(game) != 0:
+        raise MeasureError("%s did not end with status 0 at SIGTERM: %s" % (description, harness.gameOutput(game)))
+
+
+def waitForPicture(game, predicate, description):
+    harness.waitForScreen(game, lambda picture: predicate(waylandSuite.windowPicture(game, picture)), description)
+
+
+def bringIntoScenario(game, colours, scenario):
+    """As x11Windows.bringIntoScenario, for "pointerOutside",
+    "pointerOverColumn" and "prompt"; may run on a thread of its own."""
+    harness.focusWindow(game)  # weston's X window takes the X keyboard
+    if scenario == "prompt":
+        boards.playMoves(game, boards.redWinMoves)
+        waitForPicture(game, boards.showsAnnouncement, "the round-end prompt on Wayland")
+        return
+    boards.playMoves(game, boards.halfBoardMoves)
+    if scenario == "pointerOutside":
+        harness.movePointerOnScreen(game.display, *outputPoint(game.compositor, waylandSuite.outsideTheGame))
+    else:
+        harness.movePointer(game, *boards.hoverPoint)
+    waitForPicture(game, lambda p: boards.showsBoard(p, colours, boards.halfBoard), "the half-full board on Wayland")
+
+
+def playRound(game, colours):
+    boards.playMoves(game, boards.redWinMoves)
+    waitForPicture(game, boards.showsAnnouncement, "the round-end prompt on Wayland")
+    harness.pressKey(game, "j")
+    waitForPicture(game, lambda p: boards.showsBoard(p, colours, {}), "the empty board of a new round on Wayland")
