@@ -31,6 +31,3 @@ bool sdlRestingPointer(int& windowX, int& windowY);
 void sdlTakeArrivedEvents();
 void sdlWaitForEvents();
 void sdlPause(int milliseconds);
-
-// Lets SDL give back what it holds before the process ends.
-void sdlClose();

@@ -20,10 +20,12 @@ void startPlatform(int argumentCount, char** arguments) {
     windowTitle = programName(argumentCount > 0 ? arguments[0] : nullptr);
 }
 
-void endProcess(int status) {
-    sdlClose();
-    std::exit(status);
-}
+// SDL is not asked to close first: the window and SDL's X connections go
+// with the process. Closed by SDL, the window could be gone before SDL's
+// second connection is, and that connection's last request then fails with
+// BadWindow, after SDL has put Xlib's own error handler back, which ends
+// the process with status 1 and an English line.
+void endProcess(int status) { std::exit(status); }
 
 void backendOpenWindow(int width, int height) { sdlOpenWindow(width, height, windowTitle.c_str()); }
 

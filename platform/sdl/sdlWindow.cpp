@@ -254,4 +254,3 @@ bool sdlRestingPointer(int& windowX, int& windowY) {
     return true;
 }
 
-void sdlClose() { SDL_Quit(); }
