@@ -4,18 +4,17 @@
 
 # Platform: the code every backend shares, and each backend's own.
 set(platformCoreSources
-  platform/internal/drawingList.cpp
+  platform/drawingList.cpp
   platform/files.cpp
-  platform/internal/font8x8.cpp
+  platform/font8x8.cpp
   platform/image.cpp
   platform/input.cpp
-  platform/internal/inputState.cpp
-  platform/internal/pictureInWindow.cpp
-  platform/internal/programName.cpp
+  platform/inputState.cpp
+  platform/process.cpp
   platform/screen.cpp
   platform/text.cpp)
 # The two window programs share the clock; each has its window's own files,
-# which implement platform/internal/backend.h and platform/process.h.
+# which implement platform/backend.h and platform/process.h.
 set(platformDesktopSources
   platform/desktop/desktopClock.cpp)
 set(platformX11Sources
@@ -37,13 +36,15 @@ set(platformWaylandSources
 # The viererreihe program's choice of window, a library of its own: the unit
 # tests drive it with the environment and a socket of their own.
 set(windowChoiceSources
-  platform/desktop/compositorCheck.cpp
-  platform/desktop/windowChoice.cpp)
-# The key rule both windows follow, and the Wayland window's way to it:
-# libraries of their own, so the unit tests drive them (with keymaps compiled
-# by name) without a window or a compositor.
-set(keyRuleSources
-  platform/internal/keyRule.cpp)
+  platform/chooser/compositorCheck.cpp
+  platform/chooser/windowChoice.cpp)
+# What both desktop windows share beyond the clock, the key rule and the
+# picture's place in a window of another size, and the Wayland window's way
+# to the key rule: libraries of their own, so the unit tests drive them (with
+# keymaps compiled by name) without a window or a compositor.
+set(desktopWindowSources
+  platform/desktop/keyRule.cpp
+  platform/desktop/pictureInWindow.cpp)
 set(waylandKeySources
   platform/wayland/keyStrings.cpp
   platform/wayland/keyUsage.cpp)

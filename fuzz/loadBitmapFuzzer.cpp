@@ -23,7 +23,7 @@
 #include "platform/headless/headless.h"
 #include "platform/image.h"
 #include "platform/screen.h"
-#include "platform/internal/screenPage.h"
+#include "platform/screenPage.h"
 #include "presentation/assetChecks.h"
 #include "presentation/bmpFormat.h"
 #include "presentation/layout.h"

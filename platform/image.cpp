@@ -17,7 +17,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/internal/imagePixels.h"
+#include "platform/imagePixels.h"
 
 struct ImageData {
     std::shared_ptr<ImagePixels> pixels;

@@ -1,12 +1,12 @@
 // platform/input.cpp - mouse polls, key reads, pauses and waits: the input
 // state, brought up to date by the backend before every look at it.
 
-#include "platform/internal/backend.h"
-#include "platform/internal/inputState.h"
+#include "platform/backend.h"
+#include "platform/inputState.h"
 #include "platform/keys.h"
 #include "platform/mouse.h"
 #include "platform/pause.h"
-#include "platform/internal/screenPage.h"
+#include "platform/screenPage.h"
 
 void pollMouse(MouseState& mouse) {
     backendTakeArrivedEvents();

@@ -5,7 +5,7 @@
 // 0xFF and a code byte for any other key. The window's close button (and a
 // signal that asks the game to end) puts closeKeyString ahead of the keys
 // waiting, so the next read takes it; no key yields it. At most
-// keyQueueCapacity keys wait (platform/internal/inputState.h); further keys are
+// keyQueueCapacity keys wait (platform/inputState.h); further keys are
 // dropped until a read makes room.
 #pragma once
 

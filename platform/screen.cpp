@@ -1,5 +1,5 @@
 // platform/screen.cpp - the page, the nesting lock, clearing and copying; the
-// clears and copies wait in a drawing list (platform/internal/drawingList.h) until the
+// clears and copies wait in a drawing list (platform/drawingList.h) until the
 // page is needed.
 //
 // The frame loop clears and redraws the whole picture every frame. Waiting
@@ -17,10 +17,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/internal/backend.h"
-#include "platform/internal/drawingList.h"
-#include "platform/internal/imagePixels.h"
-#include "platform/internal/screenPage.h"
+#include "platform/backend.h"
+#include "platform/drawingList.h"
+#include "platform/imagePixels.h"
+#include "platform/screenPage.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 //
 // Clearing and copying wait in a list until the page is needed: by the
 // outermost unlock, or by text and tests that write or read the page itself
-// (internal/screenPage.h). Then they are done in order, with two shortcuts that
+// (platform/screenPage.h). Then they are done in order, with two shortcuts that
 // change no pixel: drawing wholly painted over later is left out, and a list
 // that starts by covering the page and repeats the list that drew the page
 // as it is now is not done again. A waiting copy keeps the pixels its image

@@ -2,9 +2,9 @@
 
 #include "platform/text.h"
 
-#include "platform/internal/font8x8.h"
+#include "platform/font8x8.h"
 #include "platform/screen.h"
-#include "platform/internal/screenPage.h"
+#include "platform/screenPage.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/screen.h"
-#include "platform/internal/screenPage.h"
+#include "platform/screenPage.h"
 #include "presentation/drawBoard.h"
 #include "presentation/gameAssets.h"
 #include "presentation/layout.h"

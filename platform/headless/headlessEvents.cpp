@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/internal/backend.h"
+#include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headlessState.h"
-#include "platform/internal/inputState.h"
+#include "platform/inputState.h"
 
 namespace {
 

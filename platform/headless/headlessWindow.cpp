@@ -4,11 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/internal/backend.h"
+#include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headlessState.h"
-#include "platform/process.h"
-#include "platform/internal/programName.h"
 #include "platform/screen.h"
 
 namespace {
@@ -34,14 +32,12 @@ void resetHeadless() {
     resetHeadlessTraces();
 }
 
-void startPlatform(int argumentCount, char** arguments) {
-    window.title = programName(argumentCount > 0 ? arguments[0] : nullptr);
-}
-
-void endProcess(int status) { throw ProcessEnded{status & 0xFF}; }
+// The game's end ends the test's run of it.
+void backendCloseWindow(int status) { throw ProcessEnded{status & 0xFF}; }
 
 void backendOpenWindow(int width, int height) {
     window.opened = true;
+    window.title = programTitle();
     window.width = width;
     window.height = height;
 }

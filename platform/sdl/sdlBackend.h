@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
-#include "platform/internal/pictureInWindow.h"
+#include "platform/desktop/pictureInWindow.h"
 
 // Opens the window with `title`, or says why it cannot and ends the process
 // with status 1.
 void sdlOpenWindow(int width, int height, const char* title);
 
-// As backendPresentPicture (platform/internal/backend.h).
+// As backendPresentPicture (platform/backend.h).
 void sdlPresentPicture(const std::uint32_t* pixels, int width, int firstLine, int lastLine);
 
 // Shows again the last picture handed to the window, after it was

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "platform/internal/inputState.h"
+#include "platform/inputState.h"
 #include "platform/keys.h"
-#include "platform/internal/pictureInWindow.h"
+#include "platform/desktop/pictureInWindow.h"
 #include "platform/sdl/sdlBackend.h"
 #include "platform/sdl/sdlKeys.h"
 #include "platform/sdl/x11Connection.h"

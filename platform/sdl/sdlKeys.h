@@ -9,7 +9,7 @@
 //   SDL_TEXTINPUT    the character it makes, right behind it; none for keys
 //                    that make no character, nor for Ctrl with a letter
 //
-// Each press gives one key string under the key rule (platform/internal/keyRule.h);
+// Each press gives one key string under the key rule (platform/desktop/keyRule.h);
 // the text right behind a press is that press's character, never a key
 // string of its own. The X event says which modifiers were held: SDL counts
 // AltGr as right Alt, X does not (AltGr is level 3, Alt is Mod1, Super Mod4).
@@ -28,7 +28,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/internal/keyRule.h"
+#include "platform/desktop/keyRule.h"
 #include "platform/keys.h"
 
 // A press whose key string waits for the text that may come behind it.

@@ -1,33 +1,18 @@
 // platform/sdl/sdlProgram.cpp - the backend of viererreihe-x11: the hooks the
-// shared platform code asks for (platform/internal/backend.h) and the start and end
+// shared platform code asks for (platform/backend.h) and the start and end
 // of the process (platform/process.h), all on the X11 window through SDL.
 
-#include <cstdlib>
-#include <string>
-
-#include "platform/internal/backend.h"
-#include "platform/process.h"
-#include "platform/internal/programName.h"
+#include "platform/backend.h"
 #include "platform/sdl/sdlBackend.h"
-
-namespace {
-
-std::string windowTitle;
-
-}  // namespace
-
-void startPlatform(int argumentCount, char** arguments) {
-    windowTitle = programName(argumentCount > 0 ? arguments[0] : nullptr);
-}
 
 // SDL is not asked to close first: the window and SDL's X connections go
 // with the process. Closed by SDL, the window could be gone before SDL's
 // second connection is, and that connection's last request then fails with
 // BadWindow, after SDL has put Xlib's own error handler back, which ends
 // the process with status 1 and an English line.
-void endProcess(int status) { std::exit(status); }
+void backendCloseWindow(int) {}
 
-void backendOpenWindow(int width, int height) { sdlOpenWindow(width, height, windowTitle.c_str()); }
+void backendOpenWindow(int width, int height) { sdlOpenWindow(width, height, programTitle().c_str()); }
 
 void backendPresentPicture(const std::uint32_t* pixels, int width, int firstLine, int lastLine) {
     sdlPresentPicture(pixels, width, firstLine, lastLine);

@@ -7,11 +7,11 @@
 // the desktop gives another size (a tiling window manager, fullscreen) gets a
 // surface of that size from SDL: the picture goes into its middle, unscaled
 // and cut evenly where the window is smaller, black all around
-// (platform/internal/pictureInWindow.h), and is painted there again at once from the
-// page (platform/internal/screenPage.h).
+// (platform/desktop/pictureInWindow.h), and is painted there again at once from the
+// page (platform/screenPage.h).
 
-#include "platform/internal/pictureInWindow.h"
-#include "platform/internal/screenPage.h"
+#include "platform/desktop/pictureInWindow.h"
+#include "platform/screenPage.h"
 #include "platform/sdl/sdlBackend.h"
 #include "platform/sdl/x11Connection.h"
 
@@ -23,7 +23,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/internal/desktopEntry.h"
+#include "platform/desktop/desktopEntry.h"
 
 
 namespace {

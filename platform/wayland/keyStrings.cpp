@@ -5,7 +5,7 @@
 
 #include <xkbcommon/xkbcommon.h>
 
-#include "platform/internal/keyRule.h"
+#include "platform/desktop/keyRule.h"
 #include "platform/wayland/keyUsage.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/internal/inputState.h"
+#include "platform/inputState.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 //
 // The listeners run whenever events are dispatched, in a pause and while a
 // picture waits for a free buffer too; the input state changes only when
-// noteArrivedInput hands it over (platform/internal/backend.h says why).
+// noteArrivedInput hands it over (platform/backend.h says why).
 #pragma once
 
 #include <cstdint>

@@ -22,7 +22,7 @@ bool waylandOpenWindow(int width, int height, const char* title);
 [[noreturn]] void waylandFailToConnect();
 
 // As backendPresentPicture, backendTakeArrivedEvents, backendWaitForEvents
-// and backendPause (platform/internal/backend.h).
+// and backendPause (platform/backend.h).
 void waylandPresentPicture(const std::uint32_t* pixels, int width, int firstLine, int lastLine);
 void waylandTakeArrivedEvents();
 void waylandWaitForEvents();

@@ -6,13 +6,13 @@
 //
 //   pool  [ buffer 0: height rows of width pixels | buffer 1: the same ]
 //
-// The picture sits in their middle (platform/internal/pictureInWindow.h), black all
+// The picture sits in their middle (platform/desktop/pictureInWindow.h), black all
 // around. A buffer is written only after the compositor has released it;
 // each remembers the rows of the picture it lacks, which it gets the next
 // time it is written, so only rows that changed are copied and damaged.
 #pragma once
 
-#include "platform/internal/pictureInWindow.h"
+#include "platform/desktop/pictureInWindow.h"
 
 struct wl_surface;
 

@@ -1,33 +1,15 @@
 // platform/wayland/waylandProgram.cpp - the backend of viererreihe-wayland:
-// the hooks the shared platform code asks for (platform/internal/backend.h) and the
+// the hooks the shared platform code asks for (platform/backend.h) and the
 // start and end of the process (platform/process.h), all on the game's own
 // Wayland window.
 
-#include <cstdlib>
-#include <string>
-
-#include "platform/internal/backend.h"
-#include "platform/process.h"
-#include "platform/internal/programName.h"
+#include "platform/backend.h"
 #include "platform/wayland/waylandBackend.h"
 
-namespace {
-
-std::string windowTitle;
-
-}  // namespace
-
-void startPlatform(int argumentCount, char** arguments) {
-    windowTitle = programName(argumentCount > 0 ? arguments[0] : nullptr);
-}
-
-void endProcess(int status) {
-    waylandClose();
-    std::exit(status);
-}
+void backendCloseWindow(int) { waylandClose(); }
 
 void backendOpenWindow(int width, int height) {
-    if (!waylandOpenWindow(width, height, windowTitle.c_str())) waylandFailToConnect();
+    if (!waylandOpenWindow(width, height, programTitle().c_str())) waylandFailToConnect();
 }
 
 void backendPresentPicture(const std::uint32_t* pixels, int width, int firstLine, int lastLine) {

@@ -10,7 +10,7 @@
 #include <libdecor.h>
 #include <wayland-client.h>
 
-#include "platform/internal/desktopEntry.h"
+#include "platform/desktop/desktopEntry.h"
 #include "platform/wayland/waylandArrivedInput.h"
 #include "platform/wayland/waylandBackend.h"
 #include "platform/wayland/waylandBuffers.h"

@@ -3,7 +3,7 @@
 // Platform layer, game backend, internal to platform/wayland.
 #pragma once
 
-#include "platform/internal/pictureInWindow.h"
+#include "platform/desktop/pictureInWindow.h"
 
 struct wl_surface;
 

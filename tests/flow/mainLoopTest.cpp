@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/internal/inputState.h"
+#include "platform/inputState.h"
 #include "presentation/gameAssets.h"
 #include "rules/gameState.h"
 #include "support/gameFixture.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "flow/roundEnd.h"
-#include "platform/internal/font8x8.h"
+#include "platform/font8x8.h"
 #include "platform/screen.h"
 #include "presentation/layout.h"
 #include "rules/gameState.h"

@@ -13,7 +13,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/screen.h"
-#include "platform/internal/screenPage.h"
+#include "platform/screenPage.h"
 #include "support/smallScreen.h"
 
 namespace {

@@ -9,7 +9,7 @@ and a compositor killed under the running game.
 Usage:
     /usr/bin/python3 waylandSuite.py --game build/viererreihe --images build \\
         --x11-program build/viererreihe-x11 --wayland-program build/viererreihe-wayland \\
-        --font platform/internal/font8x8.cpp [--group NAME ...]
+        --font platform/font8x8.cpp [--group NAME ...]
 
 Both compositors and the game get an empty XCURSOR_PATH: libwayland-cursor
 (and wlroots) then draw their built-in arrow, whose size the suite knows,
@@ -663,7 +663,7 @@ groups = {"weston": [WestonTest, NoSeatTest], "sway": [SwayTest]}
 
 def main():
     parser = harness.suiteParser(__doc__, "WestonTest.test_theTitleBarsCloseButtonEndsTheGame")
-    parser.add_argument("--font", required=True, help="platform/internal/font8x8.cpp")
+    parser.add_argument("--font", required=True, help="platform/font8x8.cpp")
     parser.add_argument("--app-id", dest="appId", required=True, help="the desktop entry's id the window gives itself")
     parser.add_argument("--x11-program", dest="x11Program", required=True, help="viererreihe-x11, beside the game")
     parser.add_argument("--wayland-program", dest="waylandProgram", required=True,

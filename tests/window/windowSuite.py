@@ -4,7 +4,7 @@ what the players see, pixel for pixel.
 Usage:
     /usr/bin/python3 windowSuite.py --game build/viererreihe --images build \\
         --close-tool build/tests/window/sendCloseRequest \\
-        --font platform/internal/font8x8.cpp [--group NAME ...] [--screenshot FILE]
+        --font platform/font8x8.cpp [--group NAME ...] [--screenshot FILE]
 
 Each group runs on its own Xvfb, so groups can run at once (ctest runs one
 entry per group). --screenshot names the file that gets the picture of a
@@ -840,7 +840,7 @@ groups = {
 def main():
     parser = harness.suiteParser(__doc__, "MovesTest.test_clicksThatMakeNoMove")
     parser.add_argument("--close-tool", dest="closeTool", required=True, help="the sendCloseRequest executable")
-    parser.add_argument("--font", required=True, help="platform/internal/font8x8.cpp")
+    parser.add_argument("--font", required=True, help="platform/font8x8.cpp")
     parser.add_argument("--group", action="append", choices=sorted(groups), help="run only these groups")
     parser.add_argument("--screenshot", default="window-screenshot.png",
                         help="where the picture of a game in progress goes")

@@ -1,6 +1,6 @@
-// platform/internal/keyRule.cpp - one key press, one key string.
+// platform/desktop/keyRule.cpp - one key press, one key string.
 
-#include "platform/internal/keyRule.h"
+#include "platform/desktop/keyRule.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-// platform/internal/drawingList.cpp - keeping the waiting steps and the steps that
+// platform/drawingList.cpp - keeping the waiting steps and the steps that
 // drew the page, and comparing the two.
 
-#include "platform/internal/drawingList.h"
+#include "platform/drawingList.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // The key rule: what one key press gives, whichever window saw it.
 
-#include "platform/internal/keyRule.h"
+#include "platform/desktop/keyRule.h"
 
 #include <gtest/gtest.h>
 

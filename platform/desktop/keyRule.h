@@ -1,4 +1,4 @@
-// platform/internal/keyRule.h - the key string one key press gives: the rule every
+// platform/desktop/keyRule.h - the key string one key press gives: the rule every
 // window backend follows, so that the same keys give the same key strings
 // on X11 and on Wayland.
 // Platform layer, internal: for the window backends; the game's own code

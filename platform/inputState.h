@@ -1,4 +1,4 @@
-// platform/internal/inputState.h - the mouse and key state both backends build from
+// platform/inputState.h - the mouse and key state both backends build from
 // the input events they receive, and what polls and key reads take from it.
 // Platform layer, internal: the game's own code never includes this.
 #pragma once

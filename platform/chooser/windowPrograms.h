@@ -1,4 +1,4 @@
-// platform/desktop/windowPrograms.h - the file names of the game's two window
+// platform/chooser/windowPrograms.h - the file names of the game's two window
 // programs, which the viererreihe program chooses between and starts from its
 // own folder. The build (CMakeLists.txt) reads them from here and names the
 // programs it makes by them.

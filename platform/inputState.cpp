@@ -1,6 +1,6 @@
-// platform/internal/inputState.cpp - mouse and key state built from input events.
+// platform/inputState.cpp - mouse and key state built from input events.
 
-#include "platform/internal/inputState.h"
+#include "platform/inputState.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-// platform/desktop/compositorCheck.cpp - a connect() to the compositor's
+// platform/chooser/compositorCheck.cpp - a connect() to the compositor's
 // socket, closed again at once: the compositor sees a client come and go.
 
-#include "platform/desktop/compositorCheck.h"
+#include "platform/chooser/compositorCheck.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>

@@ -1,13 +1,13 @@
-// platform/desktop/windowChoice.cpp - the choice between the X11 and the
+// platform/chooser/windowChoice.cpp - the choice between the X11 and the
 // Wayland window, by the environment and a look at the compositor's socket.
 
-#include "platform/desktop/windowChoice.h"
+#include "platform/chooser/windowChoice.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/desktop/compositorCheck.h"
-#include "platform/desktop/windowPrograms.h"
+#include "platform/chooser/compositorCheck.h"
+#include "platform/chooser/windowPrograms.h"
 
 namespace {
 

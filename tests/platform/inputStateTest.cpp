@@ -1,10 +1,10 @@
-// tests/platform/internal/inputStateTest.cpp - the mouse and key state both backends
+// tests/platform/inputStateTest.cpp - the mouse and key state both backends
 // feed, as the headless pollMouse and readKey report it: clicks between
 // polls, the pointer outside or the window without focus, the wheel, and the
 // key queue: its limit, and the close request ahead of the keys.
 // Platform layer tests, on the headless backend.
 
-#include "platform/internal/inputState.h"
+#include "platform/inputState.h"
 
 #include <gtest/gtest.h>
 

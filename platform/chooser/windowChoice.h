@@ -1,4 +1,4 @@
-// platform/desktop/windowChoice.h - which window the game opens on this
+// platform/chooser/windowChoice.h - which window the game opens on this
 // desktop, from the environment alone, as users who set SDL_VIDEODRIVER
 // expect.
 // Platform layer, the desktop's start: links no window library.
@@ -18,5 +18,5 @@ enum class WindowProgram { x11, wayland };
 
 WindowProgram chooseWindowProgram();
 
-// The file name of `program`'s executable (platform/desktop/windowPrograms.h).
+// The file name of `program`'s executable (platform/chooser/windowPrograms.h).
 const char* windowProgramFileName(WindowProgram program);

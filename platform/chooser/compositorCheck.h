@@ -1,4 +1,4 @@
-// platform/desktop/compositorCheck.h - whether a Wayland compositor answers
+// platform/chooser/compositorCheck.h - whether a Wayland compositor answers
 // where libwayland would connect, looked at without libwayland.
 // Platform layer, the desktop's start: links no window library.
 //

@@ -1,4 +1,4 @@
-// platform/internal/pictureInWindow.h - where the picture sits in a window that the
+// platform/desktop/pictureInWindow.h - where the picture sits in a window that the
 // desktop gave another size than the picture's (a tiling window manager,
 // fullscreen), and where the pointer is on it. One rule for every window
 // backend: the picture keeps its size and is not scaled, it sits in the

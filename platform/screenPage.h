@@ -1,4 +1,4 @@
-// platform/internal/screenPage.h - what other platform files ask of the screen,
+// platform/screenPage.h - what other platform files ask of the screen,
 // and the page itself for text and for the tests, benchmarks and fuzzer that
 // look at it.
 // Platform layer, internal: the game's own code never includes this.

@@ -1,4 +1,4 @@
-// platform/internal/font8x8.h - the game's built-in 8 x 8 bitmap font.
+// platform/font8x8.h - the game's built-in 8 x 8 bitmap font.
 // Platform layer: calls nothing above it, needs only the standard library.
 //
 // A glyph is eight rows of eight pixels, one byte a row, top row first; bit 7

@@ -1,6 +1,6 @@
-// platform/internal/pictureInWindow.cpp - the picture centred in a window of any size.
+// platform/desktop/pictureInWindow.cpp - the picture centred in a window of any size.
 
-#include "platform/internal/pictureInWindow.h"
+#include "platform/desktop/pictureInWindow.h"
 
 PicturePlace placePicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight) {
     // Where the difference is odd, the odd pixel is at the right or bottom edge.

@@ -1,4 +1,4 @@
-// platform/internal/drawingList.h - the clears and copies that wait until the page is
+// platform/drawingList.h - the clears and copies that wait until the page is
 // needed, and the check that finds a list repeating the one that drew the
 // page as it is now.
 // Platform layer, internal: for platform/screen.cpp, which does the steps on

@@ -1,4 +1,4 @@
-// platform/internal/imagePixels.h - an image's pixels as the screen paints them.
+// platform/imagePixels.h - an image's pixels as the screen paints them.
 // Platform layer, internal: for platform/screen.cpp.
 //
 // A copy onto the screen may wait until the page is needed. It keeps the

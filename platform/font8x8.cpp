@@ -1,4 +1,4 @@
-// platform/internal/font8x8.cpp - the drawings of the 8 x 8 font and their bit rows.
+// platform/font8x8.cpp - the drawings of the 8 x 8 font and their bit rows.
 // Platform layer: calls nothing above it, needs only the standard library.
 //
 // Every glyph is drawn below as eight rows of eight characters, '#' for a set
@@ -7,7 +7,7 @@
 // compiling; a row of the wrong length, a stray character, a pixel in the
 // rightmost column or a glyph out of order stops the build.
 
-#include "platform/internal/font8x8.h"
+#include "platform/font8x8.h"
 
 #include <string_view>
 

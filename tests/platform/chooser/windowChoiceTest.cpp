@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/windowChoice.h"
+#include "platform/chooser/windowChoice.h"
 
 namespace {
 

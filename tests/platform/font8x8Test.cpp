@@ -1,8 +1,8 @@
-// tests/platform/internal/font8x8Test.cpp - the 8 x 8 font: coverage, fallback glyph,
+// tests/platform/font8x8Test.cpp - the 8 x 8 font: coverage, fallback glyph,
 // where glyphs sit in their cell, and that look-alike characters stay apart.
 // Platform layer tests: need only the font itself.
 
-#include "platform/internal/font8x8.h"
+#include "platform/font8x8.h"
 
 #include <gtest/gtest.h>
 

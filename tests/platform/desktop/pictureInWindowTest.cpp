@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/internal/pictureInWindow.h"
+#include "platform/desktop/pictureInWindow.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// platform/desktop/desktopMain.cpp - the viererreihe program: chooses the
-// window for this desktop (platform/desktop/windowChoice.h) and becomes the
+// platform/chooser/chooserMain.cpp - the viererreihe program: chooses the
+// window for this desktop (platform/chooser/windowChoice.h) and becomes the
 // program that opens it, viererreihe-x11 or viererreihe-wayland from its own
 // folder, by exec: with the same arguments (the first one too, which gives
 // the window its title), the same environment and the same process id, so
@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/desktop/windowChoice.h"
+#include "platform/chooser/windowChoice.h"
 
 namespace {
 
