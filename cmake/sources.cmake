@@ -19,7 +19,6 @@ set(platformDesktopSources
   platform/desktop/desktopClock.cpp)
 set(platformX11Sources
   platform/sdl/sdlEvents.cpp
-  platform/sdl/sdlProgram.cpp
   platform/sdl/sdlWindow.cpp
   platform/sdl/x11Connection.cpp)
 set(platformWaylandSources
