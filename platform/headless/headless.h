@@ -3,9 +3,12 @@
 //
 // Input is a script of events at virtual times; the virtual clock stands
 // still except in pauses and waits, which move it on without sleeping: a
-// wait for input or for a key moves it to the next scripted event. Every
-// picture handed to the window is recorded. Ending the process throws
-// ProcessEnded, so a test can run the whole game and look at what it did.
+// wait for input or for a key moves it to the next scripted event. The
+// window keeps a picture of its own, black when it opens, and takes from
+// each page handed to it only the lines named as changed, as a real window
+// does; every picture handed to it is recorded as what the window then
+// shows. Ending the process throws ProcessEnded, so a test can run the whole
+// game and look at what it did.
 #pragma once
 
 #include <cstdint>
@@ -27,11 +30,12 @@ struct VirtualTimeExceeded {};
 
 struct RecordedFrame {
     std::int64_t milliseconds;  // virtual time it was shown
-    std::shared_ptr<const std::vector<std::uint32_t>> pixels;  // the whole window
+    std::shared_ptr<const std::vector<std::uint32_t>> pixels;  // the whole window, windowWidth() to a line
 };
 
 // Forgets the script, frames, traces, input state and the local clock
-// setting; the virtual clock is 0. The screen stays as openScreen last made it.
+// setting; the virtual clock is 0. The screen stays as openScreen last made
+// it, and the window open with the picture it shows.
 void resetHeadless();
 
 // Input events, applied once the virtual clock reaches `milliseconds`, in
@@ -53,7 +57,7 @@ void setVirtualTimeLimit(std::int64_t milliseconds);  // default ten minutes
 void setSleepingUntilInput(bool sleeps);
 
 const std::vector<RecordedFrame>& recordedFrames();
-bool wasWindowOpened();
+bool wasWindowOpened();  // since the last reset
 int windowWidth();
 int windowHeight();
 const std::string& windowTitle();
