@@ -1,14 +1,17 @@
 // platform/headless/headless.h - what tests see of the headless backend.
-// Platform layer, test backend: linked instead of platform/sdl.
+// Platform layer, test backend: linked in place of a window's backend
+// (platform/backend.h).
 //
 // Input is a script of events at virtual times; the virtual clock stands
 // still except in pauses and waits, which move it on without sleeping: a
-// wait for input or for a key moves it to the next scripted event. The
-// window keeps a picture of its own, black when it opens, and takes from
-// each page handed to it only the lines named as changed, as a real window
-// does; every picture handed to it is recorded as what the window then
-// shows. Ending the process throws ProcessEnded, so a test can run the whole
-// game and look at what it did.
+// wait for input or for a key moves it to the next scripted event. An event
+// enters the input state as soon as the backend runs with the clock at or
+// past its time: in the pause or the wait that moves the clock there, or when
+// the arrived events are taken. The window keeps a picture of its own, black
+// when it opens, and takes from each page handed to it only the lines named
+// as changed, as a real window does; every picture handed to it is recorded
+// as what the window then shows. Ending the process throws ProcessEnded, so
+// a test can run the whole game and look at what it did.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +41,8 @@ struct RecordedFrame {
 // it, and the window open with the picture it shows.
 void resetHeadless();
 
-// Input events, applied once the virtual clock reaches `milliseconds`, in
-// the order they were scripted. The pointer starts outside the window; the
+// Input events, due when the virtual clock reaches `milliseconds`, entered
+// in the order they were scripted. The pointer starts outside the window; the
 // window starts with the input focus.
 void scriptPointerMove(std::int64_t milliseconds, int x, int y);
 void scriptPointerLeave(std::int64_t milliseconds);
