@@ -40,7 +40,8 @@ void recordFrame() {
         record.frames.push_back({virtualMilliseconds(), record.frames.back().pixels});
         return;
     }
-    record.frames.push_back({virtualMilliseconds(), std::make_shared<const std::vector<std::uint32_t>>(window.picture)});
+    record.frames.push_back(
+        {virtualMilliseconds(), std::make_shared<const std::vector<std::uint32_t>>(window.picture)});
 }
 
 }  // namespace
