@@ -19,8 +19,6 @@ set(platformDesktopSources
   platform/desktop/desktopClock.cpp)
 set(platformX11Sources
   platform/sdl/sdlEvents.cpp
-  platform/sdl/sdlKeys.cpp
-  platform/sdl/sdlProgram.cpp
   platform/sdl/sdlWindow.cpp
   platform/sdl/x11Connection.cpp)
 set(platformWaylandSources
@@ -39,12 +37,15 @@ set(windowChoiceSources
   platform/chooser/compositorCheck.cpp
   platform/chooser/windowChoice.cpp)
 # What both desktop windows share beyond the clock, the key rule and the
-# picture's place in a window of another size, and the Wayland window's way
-# to the key rule: libraries of their own, so the unit tests drive them (with
-# keymaps compiled by name) without a window or a compositor.
+# picture's place in a window of another size, and each window's way to the
+# key rule: libraries of their own, so the unit tests drive them (with SDL's
+# events as it hands them over, with keymaps compiled by name) without a
+# window or a compositor.
 set(desktopWindowSources
   platform/desktop/keyRule.cpp
   platform/desktop/pictureInWindow.cpp)
+set(sdlKeySources
+  platform/sdl/sdlKeys.cpp)
 set(waylandKeySources
   platform/wayland/keyStrings.cpp
   platform/wayland/keyUsage.cpp)

@@ -107,4 +107,6 @@ bool backendWaitForEvents(Awaited awaited) {
     return true;
 }
 
+// Events that fall due meanwhile enter the input state, as a window's do
+// when it reads them from the display.
 void backendPause(int milliseconds) { advanceClock(milliseconds); }

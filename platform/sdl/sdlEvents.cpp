@@ -1,16 +1,17 @@
-// platform/sdl/sdlEvents.cpp - mouse, keys, focus, close button and the
-// repaint of an uncovered or resized window, from SDL's event queue; the
-// waits on it.
+// platform/sdl/sdlEvents.cpp - the input of viererreihe-x11 (platform/backend.h):
+// mouse, keys, focus, close button and the repaint of an uncovered or
+// resized window, from SDL's event queue; the waits on it and the pause.
 
 #include <SDL.h>
 
 #include <vector>
 
+#include "platform/backend.h"
+#include "platform/desktop/pictureInWindow.h"
 #include "platform/inputState.h"
 #include "platform/keys.h"
-#include "platform/desktop/pictureInWindow.h"
-#include "platform/sdl/sdlBackend.h"
 #include "platform/sdl/sdlKeys.h"
+#include "platform/sdl/sdlWindow.h"
 #include "platform/sdl/x11Connection.h"
 
 namespace {
@@ -97,21 +98,22 @@ void finishPump() {
 
 }  // namespace
 
-void sdlTakeArrivedEvents() {
+void backendTakeArrivedEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) handleEvent(event);
     finishPump();
 }
 
-void sdlWaitForEvents() {
+// The window always sleeps, whatever is awaited: in the window system's
+// connection, and a signal such as SIGTERM ends the wait too, as a quit event.
+bool backendWaitForEvents(Awaited) {
     SDL_Event event;
-    // Sleeps in the window system's connection; a signal such as SIGTERM
-    // ends the wait too, as a quit event.
-    if (SDL_WaitEvent(&event) == 0) return;
+    if (SDL_WaitEvent(&event) == 0) return true;
     handleEvent(event);
-    sdlTakeArrivedEvents();
+    backendTakeArrivedEvents();
+    return true;
 }
 
 // Input that comes meanwhile waits in the window system's connection and is
 // handled by the next poll; an uncovered window is repainted then too.
-void sdlPause(int milliseconds) { SDL_Delay(static_cast<Uint32>(milliseconds)); }
+void backendPause(int milliseconds) { SDL_Delay(static_cast<Uint32>(milliseconds)); }

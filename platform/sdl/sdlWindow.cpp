@@ -1,4 +1,5 @@
-// platform/sdl/sdlWindow.cpp - opening the window and handing it pictures.
+// platform/sdl/sdlWindow.cpp - the window of viererreihe-x11 (platform/backend.h):
+// opening it, handing it pictures, and its end with the process.
 //
 // The page is software: the lines of a picture that changed go into the
 // window's surface, which keeps what the window shows, and from there to the
@@ -10,9 +11,11 @@
 // (platform/desktop/pictureInWindow.h), and is painted there again at once from the
 // page (platform/screenPage.h).
 
+#include "platform/sdl/sdlWindow.h"
+
+#include "platform/backend.h"
 #include "platform/desktop/pictureInWindow.h"
 #include "platform/screenPage.h"
-#include "platform/sdl/sdlBackend.h"
 #include "platform/sdl/x11Connection.h"
 
 #include <SDL.h>
@@ -171,7 +174,7 @@ void paintWindow(SDL_Surface* surface, const std::uint32_t* picture) {
 
 }  // namespace
 
-void sdlOpenWindow(int width, int height, const char* title) {
+void backendOpenWindow(int width, int height) {
     // SDL_VIDEODRIVER, when set, still wins over this hint.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -188,8 +191,8 @@ void sdlOpenWindow(int width, int height, const char* title) {
     // it through a renderer.
     const bool onX11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
     if (onX11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    sdl.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                  SDL_WINDOW_SHOWN);
+    sdl.window = SDL_CreateWindow(programTitle().c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                                  height, SDL_WINDOW_SHOWN);
     if (sdl.window == nullptr || SDL_GetWindowSurface(sdl.window) == nullptr) failToOpen(SDL_GetError());
     if (onX11) {
         watchX11Connection(sdl.window);
@@ -202,7 +205,7 @@ void sdlOpenWindow(int width, int height, const char* title) {
     SDL_StartTextInput();
 }
 
-void sdlPresentPicture(const std::uint32_t* pixels, int width, int firstLine, int lastLine) {
+void backendPresentPicture(const std::uint32_t* pixels, int width, int firstLine, int lastLine) {
     (void)width;  // the screen's, as opened
     SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
     if (surface == nullptr) return;
@@ -254,3 +257,9 @@ bool sdlRestingPointer(int& windowX, int& windowY) {
     return true;
 }
 
+// SDL is not asked to close first: the window and SDL's X connections go
+// with the process. Closed by SDL, the window could be gone before SDL's
+// second connection is, and that connection's last request then fails with
+// BadWindow, after SDL has put Xlib's own error handler back, which ends
+// the process with status 1 and an English line.
+void backendCloseWindow(int) {}

@@ -108,7 +108,7 @@ struct ClipCase {
     int imageHeight = 3;
 };
 
-TEST_F(CopyTest, CopiesAreCutAtEveryEdgeOfTheScreen) {
+TEST_F(CopyTest, CopiesAreCutAtEveryEdgeOfTheScreenAndReachTheWindowWhole) {
     const ClipCase cases[] = {
         {"inside", 3, 2},
         {"touching the top-left corner", 0, 0},
@@ -154,7 +154,10 @@ TEST_F(CopyTest, CopiesAreCutAtEveryEdgeOfTheScreen) {
             } else {
                 copyImageOpaque(c.x, c.y, image.get());
             }
-            EXPECT_EQ(screenPicture(), expected) << (transparent ? "transparent, " : "opaque, ") << c.name;
+            const char* kind = transparent ? "transparent, " : "opaque, ";
+            // The window, shown the cleared screen before, takes only the lines the copy says it changed.
+            EXPECT_EQ(lastFramePicture(), expected) << "window, " << kind << c.name;
+            EXPECT_EQ(screenPicture(), expected) << kind << c.name;
         }
     }
 }
