@@ -1,6 +1,6 @@
-# The game's source files, relative to the top of the tree: one list for the
-# build of the game, its tests and benchmarks (CMakeLists.txt) and for the
-# fuzzer's (fuzz/CMakeLists.txt).
+# The game's source files, relative to the top of the tree: the lists
+# CMakeLists.txt makes the game's libraries of, which the programs, the tests,
+# the benchmarks and the fuzzer link.
 
 # Platform: the code every backend shares, and each backend's own.
 set(platformCoreSources
