@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the
-# workflows of CMakePresets.json, then the fuzzer's of fuzz/CMakePresets.json,
-# one after the other, each in a build folder of its own (build-tests,
-# build-sanitize, build-clang, build-fuzz). Here, unlike in a plain build,
-# every compiler warning is an error; the game's own folder, build, is left
-# as ./play.sh made it.
+# workflows of CMakePresets.json, one after the other, each in a build folder
+# of its own (build-tests, build-sanitize, build-clang, build-fuzz). Here,
+# unlike in a plain build, every compiler warning is an error; the game's own
+# folder, build, is left as ./play.sh made it.
 set -euo pipefail
 cd "$(dirname "$0")"
 # Every processor for the builds and the tests.
@@ -24,4 +23,4 @@ echo "== Everything built once more, with clang in Release: no warnings there ei
 cmake --workflow --preset clang
 
 echo "== A minute of fuzzing the image path =="
-(cd fuzz && cmake --workflow --preset fuzz)
+cmake --workflow --preset fuzz

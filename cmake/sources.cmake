@@ -1,6 +1,6 @@
-# The game's source files, relative to the top of the tree: one list for the
-# build of the game, its tests and benchmarks (CMakeLists.txt) and for the
-# fuzzer's (fuzz/CMakeLists.txt).
+# The game's source files, relative to the top of the tree: the lists
+# CMakeLists.txt makes the game's libraries of, which the programs, the tests,
+# the benchmarks and the fuzzer link.
 
 # Platform: the code every backend shares, and each backend's own.
 set(platformCoreSources
@@ -56,9 +56,9 @@ set(platformHeadlessSources
   platform/headless/headlessWindow.cpp)
 # What links the headless backend: tests see which files are opened and
 # which images destroyed, as the linker routes those calls through
-# platform/headless/headlessTraces.cpp.
-set(platformHeadlessLinkOptions
-  -Wl,--wrap=_Z14openForReadingPKc -Wl,--wrap=_Z12destroyImageP9ImageData)
+# platform/headless/headlessTraces.cpp. Both functions have their plain names
+# as symbols (platform/files.h, platform/image.h).
+set(platformHeadlessLinkOptions -Wl,--wrap=openForReading -Wl,--wrap=destroyImage)
 
 # The game's own layers, rules, presentation and flow, without the entry
 # point (flow/main.cpp): linked with whichever backend the program needs.

@@ -2,7 +2,8 @@
 # A bounded fuzz run of the image path: SECONDS of libFuzzer with a fixed
 # seed, from the committed corpus (fuzz/corpus), on a copy of it, so the tree
 # stays as it is. Fails on any crash, hang, leak or sanitizer report; the
-# input that caused it is kept in fuzz-findings/ next to the fuzzer.
+# input that caused it is kept in fuzz-findings/ next to the fuzzer. The
+# preset fuzz's test runs it for a minute on build-fuzz/fuzz/loadBitmapFuzzer.
 # Usage: fuzz/runFuzz.sh FUZZER SECONDS
 set -euo pipefail
 

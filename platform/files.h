@@ -15,7 +15,9 @@ struct FileHandle {
 
 // Opens an existing regular file for reading; never creates, truncates or
 // changes it, and never waits (a pipe or a directory stays not open).
-FileHandle openForReading(const char* fileName);
+// Its symbol is its plain name, so the headless backend's link can put its
+// trace in front of it by that name (--wrap, cmake/sources.cmake).
+FileHandle openForReading(const char* fileName) asm("openForReading");
 bool isFileOpen(FileHandle file);
 std::int64_t fileLength(FileHandle file);
 

@@ -18,7 +18,9 @@ constexpr std::uint32_t transparentColour = 0xFF00FF;
 // width or height is not positive, bitsPerPixel is not 32, no screen is open,
 // or there is no memory for it.
 Image createImage(int width, int height, std::uint32_t fillColour, int bitsPerPixel);
-void destroyImage(Image image);
+// Its symbol is its plain name, so the headless backend's link can put its
+// trace in front of it by that name (--wrap, cmake/sources.cmake).
+void destroyImage(Image image) asm("destroyImage");
 
 int imageWidth(Image image);   // 0 for the empty handle
 int imageHeight(Image image);  // 0 for the empty handle

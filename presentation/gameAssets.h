@@ -1,5 +1,5 @@
-// presentation/gameAssets.h - the six pictures of the game, their files, and
-// loading and destroying them together.
+// presentation/gameAssets.h - the six pictures of the game, their files
+// (presentation/gameAssetFiles.h), and loading and destroying them together.
 // Presentation layer.
 //
 // The frame loop loads them in the order of the fields below and destroys
@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/image.h"
+#include "presentation/gameAssetFiles.h"
 
 struct GameAssets {
     Image background = nullptr;    // copied opaque at (0, 0)
@@ -18,13 +19,6 @@ struct GameAssets {
 };
 
 extern GameAssets gameAssets;
-
-inline constexpr const char* backgroundFileName = "Spielfeld.bmp";
-inline constexpr const char* redTokenFileName = "rot.bmp";
-inline constexpr const char* yellowTokenFileName = "gelb.bmp";
-inline constexpr const char* neutralArrowFileName = "Pfeil.bmp";
-inline constexpr const char* yellowArrowFileName = "Pfeilgelb.bmp";
-inline constexpr const char* redArrowFileName = "Pfeilrot.bmp";
 
 // Loads the six files with loadBitmap into gameAssets, in the order of the
 // fields; a file that fails its checks ends the process there, leaving the

@@ -2,7 +2,7 @@
 // images destroyed, in order, for tests to look at.
 //
 // The linker puts these in front of the platform's own openForReading and
-// destroyImage (--wrap, see CMakeLists.txt) wherever code outside the
+// destroyImage (--wrap, see cmake/sources.cmake) wherever code outside the
 // platform's own file calls them; each notes the call and does the real one.
 // The game's backend has nothing of this.
 
@@ -15,10 +15,10 @@
 #include "platform/image.h"
 
 // The real operations, and the names the linker gives the wrapped calls.
-FileHandle realOpenForReading(const char* fileName) asm("__real__Z14openForReadingPKc");
-void realDestroyImage(Image image) asm("__real__Z12destroyImageP9ImageData");
-FileHandle tracedOpenForReading(const char* fileName) asm("__wrap__Z14openForReadingPKc");
-void tracedDestroyImage(Image image) asm("__wrap__Z12destroyImageP9ImageData");
+FileHandle realOpenForReading(const char* fileName) asm("__real_openForReading");
+void realDestroyImage(Image image) asm("__real_destroyImage");
+FileHandle tracedOpenForReading(const char* fileName) asm("__wrap_openForReading");
+void tracedDestroyImage(Image image) asm("__wrap_destroyImage");
 
 namespace {
 
