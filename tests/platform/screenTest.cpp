@@ -331,7 +331,16 @@ void drawFrame(const std::vector<Step>& steps) {
 
 using ScreenTest = SmallScreenTest<testScreenWidth, pageScreenHeight>;
 
-enum class Between { nothing, moveCopy, uncoverColumn, changePixels, writeThroughPage, replaceImage, swapOrder };
+enum class Between {
+    nothing,
+    moveCopy,
+    uncoverColumn,
+    uncoverLine,
+    changePixels,
+    writeThroughPage,
+    replaceImage,
+    swapOrder,
+};
 
 struct RepeatCase {
     const char* name;
@@ -343,6 +352,7 @@ TEST_F(ScreenTest, EveryFrameShowsItsOwnCopiesWhateverChangedSinceTheFrameBefore
         {"the same frame again", Between::nothing},
         {"one copy moved by a pixel", Between::moveCopy},
         {"the background one column short of covering the page", Between::uncoverColumn},
+        {"the background one line short of covering the page", Between::uncoverLine},
         {"pixels changed through imageRow, opaque to transparent and back", Between::changePixels},
         {"the page written through screenPixels, as text is", Between::writeThroughPage},
         {"an image destroyed and another made in its place", Between::replaceImage},
@@ -364,6 +374,7 @@ TEST_F(ScreenTest, EveryFrameShowsItsOwnCopiesWhateverChangedSinceTheFrameBefore
                 case Between::nothing: break;
                 case Between::moveCopy: frame[3].x += 1; break;
                 case Between::uncoverColumn: frame[1].x = 1; break;
+                case Between::uncoverLine: frame[1].y = -3; break;
                 case Between::changePixels:
                     setPixel(stripes, 1, 12, 0x00FF00FF);  // was opaque
                     setPixel(stripes, 0, 0, 0xFF123456);   // was transparent
