@@ -203,6 +203,11 @@ Sample withInfoHeaderBytes(Sample sample, std::uint32_t infoHeaderBytes) {
     return sample;
 }
 
+Sample withPlanes(Sample sample, std::uint16_t planes) {
+    sample.fixture.planes = planes;
+    return sample;
+}
+
 Sample withPixelOffset(Sample sample, std::int64_t pixelOffset) {
     sample.fixture.pixelOffset = pixelOffset;
     return sample;
@@ -238,6 +243,7 @@ TEST_F(BmpReaderTest, EachPixelFormatDecodesToExactColours) {
         {"24 bits top-down", topDown(twentyFourBitSample())},
         {"32 bits top-down", topDown(thirtyTwoBitSample())},
         {"8 bits, colour table after a 108-byte information header", withInfoHeaderBytes(eightBitSample(), 108)},
+        {"24 bits, planes field 0: read as 1", withPlanes(twentyFourBitSample(), 0)},
         {"4 bits, pixel rows well after the colour table", withPixelOffset(fourBitSample(), headerBytes + 16 * 4 + 20)},
         {"24 bits, pixel rows at an offset that is not the end of the headers", withPixelOffset(twentyFourBitSample(), headerBytes + 7)},
     };
