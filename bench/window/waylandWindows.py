@@ -10,6 +10,7 @@ chooses its Wayland window because the compositor answers."""
 
 import signal
 
+import boardGeometry as geometry
 import boardScenarios as boards
 import waylandSuite
 import windowHarness as harness
@@ -18,8 +19,9 @@ from measureError import MeasureError
 # For the first window: weston's panel takes the output's top 32 lines, and
 # an output whose rest is as large as the window puts the window there, the
 # same place every time (a larger one places it at random).
-startupOutputSize = (800, 732)
-startupWindowPlace = (0, 32)
+westonPanelLines = 32
+startupOutputSize = (geometry.screenSize[0], geometry.screenSize[1] + westonPanelLines)
+startupWindowPlace = (0, westonPanelLines)
 
 
 def startCompositor(size=waylandSuite.outputSize):

@@ -36,6 +36,7 @@ import unittest
 
 from PIL import Image, ImageChops
 
+import boardGeometry as geometry
 import expectedFrames as frames
 import windowHarness as harness
 
@@ -250,7 +251,7 @@ def withoutPointer(game, picture, expected):
     return result
 
 
-def windowPicture(game, picture, size=frames.screenSize):
+def windowPicture(game, picture, size=geometry.screenSize):
     """The game's window, `size` pixels from its origin, cut from a picture
     of the compositor's output."""
     originX, originY = compositorOrigin(game.compositor)
@@ -316,7 +317,7 @@ def findGameOnOutput(game, artwork, hoverColumn=None):
 
     def pointerOver(place):
         game.origin = tuple(o + p for o, p in zip(compositorOrigin(compositor), place))
-        return pointerBox(game, frames.screenSize) if compositor.drawsPointer else (0, 0, 0, 0)
+        return pointerBox(game, geometry.screenSize) if compositor.drawsPointer else (0, 0, 0, 0)
 
     def showsFirstFrame(picture):
         place = findPicture(picture, expected, 120, pointerOver)  # rows below the arrows
@@ -369,7 +370,7 @@ class CompositorTestCase(unittest.TestCase):
     def playMoves(self, game, cells, player, moves):
         for move in moves:
             column = int(move)
-            harness.click(game, frames.columnCentre(column), 400)
+            harness.click(game, geometry.columnCentre(column), 400)
             cells, player = frames.settleTokens([column], cells, player)
             waitForFrame(game, frames.boardFrame(self.artwork, cells, player, column),
                          "the token after a click on column %d" % column)
@@ -390,13 +391,13 @@ class WestonTest(CompositorTestCase):
         # pointer: the first frame's poll already knows where it is.
         game = self.startGame(pointerAt=(500, 500))
         pointerX = 500 + compositorOrigin(self.compositor)[0]
-        for column in range(frames.boardColumns):
+        for column in range(geometry.boardColumns):
             with contextlib.suppress(harness.HarnessError):
                 self.findGame(game, column)
                 break
         else:
             self.fail("no first frame with a hover arrow")
-        self.assertEqual(column, (pointerX - game.origin[0] - 50) // 100, "the arrow is not under the pointer")
+        self.assertEqual(column, geometry.columnAt(pointerX - game.origin[0]), "the arrow is not under the pointer")
         expectFrameStays(game, frames.boardFrame(self.artwork, {}, frames.red, column), "the first frame")
 
     def test_hoverArrowFollowsThePointerAndGoesWhenItLeaves(self):
@@ -420,7 +421,7 @@ class WestonTest(CompositorTestCase):
         game = self.startGame()
         self.findGame(game)
         cells, player = self.playMoves(game, {}, frames.red, "31")
-        harness.movePointer(game, frames.columnCentre(5), 400)
+        harness.movePointer(game, geometry.columnCentre(5), 400)
         harness.pressButton(game)
         try:
             for _ in range(6):
@@ -463,19 +464,19 @@ class WestonTest(CompositorTestCase):
             return box[0] < covered[2] and covered[0] < box[2] and box[1] < covered[3] and covered[1] < box[3]
 
         # A column whose arrow and a point below it the other window leaves free.
-        spots = [(column, y) for y in (650, 450, 250) for column in range(frames.boardColumns)
-                 if not isCovered((55 + 100 * column, 0, 145 + 100 * column, 90))
-                 and not isCovered((frames.columnCentre(column) - 20, y - 20, frames.columnCentre(column) + 20,
+        spots = [(column, y) for y in (650, 450, 250) for column in range(geometry.boardColumns)
+                 if not isCovered(geometry.arrowBox(column))
+                 and not isCovered((geometry.columnCentre(column) - 20, y - 20, geometry.columnCentre(column) + 20,
                                     y + 20))]
         if not spots:
             self.skipTest("the other window covers every arrow")
         column, y = spots[0]
-        harness.movePointer(game, frames.columnCentre(column), y)
+        harness.movePointer(game, geometry.columnCentre(column), y)
         expected = frames.boardFrame(self.artwork, {}, frames.red, None)
 
         def withoutOtherWindow(picture):
             picture = picture.copy()
-            box = tuple(max(0, min(value, limit)) for value, limit in zip(covered, frames.screenSize * 2))
+            box = tuple(max(0, min(value, limit)) for value, limit in zip(covered, geometry.screenSize * 2))
             if box[0] < box[2] and box[1] < box[3]:
                 picture.paste(expected.crop(box), box[:2])
             return picture
@@ -497,14 +498,14 @@ class WestonTest(CompositorTestCase):
         harness.focusWindow(game)  # weston's X window takes the X keyboard
         announcement = frames.announcementFrame(self.font, frames.red)
         self.playMoves(game, {}, frames.red, "010101")
-        harness.click(game, frames.columnCentre(0), 400)
+        harness.click(game, geometry.columnCentre(0), 400)
         waitForFrame(game, announcement, "the announcement that red won")
         harness.pressKey(game, "J", "N", "Return", "Escape", "k")
         expectFrameStays(game, announcement, "keys other than j and n at the question")
         harness.pressKey(game, "j")
         waitForFrame(game, frames.boardFrame(self.artwork, {}, frames.red, 0), "a new round after j")
         self.playMoves(game, {}, frames.red, "010101")
-        harness.click(game, frames.columnCentre(0), 400)
+        harness.click(game, geometry.columnCentre(0), 400)
         waitForFrame(game, announcement, "the second announcement")
         harness.pressKey(game, "n")
         self.assertEqual(harness.waitForExit(game), 0, harness.gameOutput(game))
@@ -514,7 +515,7 @@ class WestonTest(CompositorTestCase):
         self.findGame(game)
         self.playMoves(game, {}, frames.red, "3")
         # libdecor draws the title bar; without it there is no close button to press.
-        harness.click(game, 800 - closeButtonFromTopRight[0], -closeButtonFromTopRight[1])
+        harness.click(game, geometry.screenSize[0] - closeButtonFromTopRight[0], -closeButtonFromTopRight[1])
         self.assertEqual(harness.waitForExit(game), 0, harness.gameOutput(game))
         self.assertEqual(harness.gameOutput(game), "")
 
@@ -627,10 +628,10 @@ class SwayTest(CompositorTestCase):
         self.findGame(game)
         node = self.gameNode()
         self.assertEqual(node["type"], "floating_con")
-        self.assertEqual((node["window_rect"]["width"], node["window_rect"]["height"]), frames.screenSize)
+        self.assertEqual((node["window_rect"]["width"], node["window_rect"]["height"]), geometry.screenSize)
         self.assertEqual(node["name"], "viererreihe")
         cells, player = self.playMoves(game, {}, frames.red, "32")
-        harness.movePointer(game, frames.columnCentre(6), 400)
+        harness.movePointer(game, geometry.columnCentre(6), 400)
         waitForFrame(game, frames.boardFrame(self.artwork, cells, player, 6), "the arrow over column 6")
 
     def test_fullscreenShowsThePictureInTheMiddleAndBackAgain(self):
@@ -640,7 +641,7 @@ class SwayTest(CompositorTestCase):
         swayMessage(self.compositor, '[app_id="%s"] fullscreen enable' % settings.appId)
         # The whole output: the picture unscaled in its middle, black around it.
         originX, originY = compositorOrigin(self.compositor)
-        left, top = (swayOutputSize[0] - 800) // 2, (swayOutputSize[1] - 700) // 2
+        left, top = ((output - picture) // 2 for output, picture in zip(swayOutputSize, geometry.screenSize))
         game.origin = (originX, originY)
         expected = Image.new("RGB", swayOutputSize)
         expected.paste(frames.boardFrame(self.artwork, {}, frames.red, None), (left, top))
@@ -652,10 +653,10 @@ class SwayTest(CompositorTestCase):
         cells, player = self.playMoves(game, {}, frames.red, "4")
         swayMessage(self.compositor, '[app_id="%s"] fullscreen disable' % settings.appId)
         game.origin = windowOrigin
-        harness.movePointer(game, frames.columnCentre(1), 400)
+        harness.movePointer(game, geometry.columnCentre(1), 400)
         waitForFrame(game, frames.boardFrame(self.artwork, cells, player, 1), "the window in its own size again")
         content = self.gameNode()["window_rect"]
-        self.assertEqual((content["width"], content["height"]), frames.screenSize)
+        self.assertEqual((content["width"], content["height"]), geometry.screenSize)
 
 
 groups = {"weston": [WestonTest, NoSeatTest], "sway": [SwayTest]}
