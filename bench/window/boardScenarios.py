@@ -8,11 +8,12 @@ import time
 
 from PIL import Image
 
+import boardGeometry as geometry
 import expectedFrames as frames
 import windowHarness as harness
 
 probeX, probeY = 150, 200  # a pixel of the board face between holes
-hoverPoint = (400, 400)  # window pixel over column 3
+hoverPoint = (geometry.columnCentre(3), 400)  # window pixel over column 3
 
 # 21 moves that fill columns 0-2 and half of column 3 without a line of
 # four; yellow moves next. And seven that give red a vertical line.
@@ -25,7 +26,7 @@ moveSeconds = 0.35  # a click's frame (150 ms pause) and the next, with room
 def playMoves(game, moves):
     """Clicks the columns `moves` one after another, on either window."""
     for column in moves:
-        harness.click(game, frames.columnCentre(column), 400)
+        harness.click(game, geometry.columnCentre(column), 400)
         time.sleep(moveSeconds)
 
 
@@ -39,7 +40,7 @@ def artworkColours(build):
     """Screen colours the script looks for: the board face at the probe pixel,
     a hole's centre and the two tokens' centres."""
     return {"face": pictureColour(os.path.join(build, "Spielfeld.bmp"), probeX, probeY),
-            "hole": pictureColour(os.path.join(build, "Spielfeld.bmp"), 100, 150),
+            "hole": pictureColour(os.path.join(build, "Spielfeld.bmp"), *geometry.tokenCentre(0, 0)),
             "red": pictureColour(os.path.join(build, "rot.bmp"), 40, 40),
             "yellow": pictureColour(os.path.join(build, "gelb.bmp"), 40, 40)}
 
@@ -49,18 +50,14 @@ def screenColour(picture, x, y):
     return red << 16 | green << 8 | blue
 
 
-def cellCentre(column, row):
-    return 100 + 100 * column, 150 + 100 * row
-
-
 def showsBoard(picture, colours, cells):
     """Whether `picture` (the window's 800 x 700) shows the tokens `cells`
     ({(column, row): player}) and empty holes elsewhere."""
-    for column in range(frames.boardColumns):
-        for row in range(frames.boardRows):
+    for column in range(geometry.boardColumns):
+        for row in range(geometry.boardRows):
             expected = {frames.red: colours["red"], frames.yellow: colours["yellow"]}.get(
                 cells.get((column, row)), colours["hole"])
-            if screenColour(picture, *cellCentre(column, row)) != expected:
+            if screenColour(picture, *geometry.tokenCentre(column, row)) != expected:
                 return False
     return True
 

@@ -22,7 +22,7 @@ fails, 2 when a measurement could not be made.
 Each Xvfb and weston is started here, on a free display and socket, and
 ended, also on failure; every child gets a parent-death signal. Needs
 /usr/bin/python3 with PIL, Xvfb, weston, xdotool, xmessage, xwd and libXtst
-(tests/window/windowHarness.py and waylandSuite.py drive them).
+(tests/window/windowHarness.py and waylandHarness.py drive them).
 """
 
 import argparse

@@ -1,55 +1,56 @@
 """The game's own Wayland window in the measurement: each game on a weston
 of its own, nested in an Xvfb of its own, as tests/window/waylandSuite.py
-runs it (whose functions start the compositor and find the game on its
-output); played into a scenario through the X pointer and keyboard, its
-window's picture cut from the compositor's, and ended by SIGTERM, which it
-takes as the close button.
+runs it (through tests/window/waylandHarness.py, which starts the
+compositor and finds the game on its output); played into a scenario
+through the X pointer and keyboard, its window's picture cut from the
+compositor's, and ended by SIGTERM, which it takes as the close button.
 
 The game is started as users start it, with DISPLAY set too (the Xvfb): it
 chooses its Wayland window because the compositor answers."""
 
 import signal
 
+import boardGeometry as geometry
 import boardScenarios as boards
-import waylandSuite
+import waylandHarness
 import windowHarness as harness
 from measureError import MeasureError
 
 # For the first window: weston's panel takes the output's top 32 lines, and
 # an output whose rest is as large as the window puts the window there, the
 # same place every time (a larger one places it at random).
-startupOutputSize = (800, 732)
-startupWindowPlace = (0, 32)
+westonPanelLines = 32
+startupOutputSize = (geometry.screenSize[0], geometry.screenSize[1] + westonPanelLines)
+startupWindowPlace = (0, westonPanelLines)
 
 
-def startCompositor(size=waylandSuite.outputSize):
+def startCompositor(size=waylandHarness.outputSize):
     """An Xvfb just larger than the output and weston on it; end both with
     stopCompositor."""
     display = harness.startXvfb("%dx%dx24" % (size[0] + 24, size[1] + 24))
     try:
-        return waylandSuite.startWeston(display, size=size)
+        return waylandHarness.startWeston(display, size=size)
     except BaseException:
         harness.stopXvfb(display)
         raise
 
 
 def stopCompositor(compositor):
-    waylandSuite.stopCompositor(compositor)
+    waylandHarness.stopCompositor(compositor)
     harness.stopXvfb(compositor.display)
 
 
 def gameEnvironment(compositor):
     """The game's environment on `compositor`, with the Xvfb's DISPLAY beside it."""
-    return dict(waylandSuite.gameEnvironment(compositor), DISPLAY=compositor.display.name)
+    return dict(waylandHarness.gameEnvironment(compositor), DISPLAY=compositor.display.name)
 
 
 def startGame(paths, compositor, artwork):
     """The game on `compositor`, found on its output (the pointer off it first)."""
-    harness.movePointerOnScreen(compositor.display, *outputPoint(compositor, waylandSuite.outsideTheGame))
-    game = waylandSuite.startGameOn(compositor, paths["build"], {"DISPLAY": compositor.display.name},
-                                    program=paths["game"])
+    harness.movePointerOnScreen(compositor.display, *outputPoint(compositor, waylandHarness.outsideTheGame))
+    game = waylandHarness.startGameOn(compositor, paths["game"], paths["build"], {"DISPLAY": compositor.display.name})
     try:
-        waylandSuite.findGameOnOutput(game, artwork)
+        waylandHarness.findGameOnOutput(game, artwork)
     except BaseException:
         harness.stopGame(game)
         raise
@@ -58,12 +59,12 @@ def startGame(paths, compositor, artwork):
 
 def outputPoint(compositor, point):
     """The screen pixel of output pixel `point`."""
-    originX, originY = waylandSuite.compositorOrigin(compositor)
+    originX, originY = waylandHarness.compositorOrigin(compositor)
     return originX + point[0], originY + point[1]
 
 
 def windowPicture(game):
-    return waylandSuite.windowPicture(game, harness.takeScreenshot(game))
+    return waylandHarness.windowPicture(game, harness.takeScreenshot(game))
 
 
 def closeWindow(game, description):
@@ -73,7 +74,7 @@ def closeWindow(game, description):
 
 
 def waitForPicture(game, predicate, description):
-    harness.waitForScreen(game, lambda picture: predicate(waylandSuite.windowPicture(game, picture)), description)
+    harness.waitForScreen(game, lambda picture: predicate(waylandHarness.windowPicture(game, picture)), description)
 
 
 def bringIntoScenario(game, colours, scenario):
@@ -86,7 +87,7 @@ def bringIntoScenario(game, colours, scenario):
         return
     boards.playMoves(game, boards.halfBoardMoves)
     if scenario == "pointerOutside":
-        harness.movePointerOnScreen(game.display, *outputPoint(game.compositor, waylandSuite.outsideTheGame))
+        harness.movePointerOnScreen(game.display, *outputPoint(game.compositor, waylandHarness.outsideTheGame))
     else:
         harness.movePointer(game, *boards.hoverPoint)
     waitForPicture(game, lambda p: boards.showsBoard(p, colours, boards.halfBoard), "the half-full board on Wayland")

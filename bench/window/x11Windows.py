@@ -5,11 +5,12 @@ closed, through tests/window/windowHarness.py."""
 import contextlib
 import subprocess
 
+import boardGeometry as geometry
 import boardScenarios as boards
 import windowHarness as harness
 from measureError import MeasureError
 
-startupScreen = "800x700x24"  # the window covers the screen, wherever it is put
+startupScreen = "%dx%dx24" % geometry.screenSize  # the window covers the screen, wherever it is put
 idleScreen = "1024x768x24"  # room outside the window for the pointer and xmessage
 outsidePoint = (1010, 760)  # a screen pixel outside the centred window
 

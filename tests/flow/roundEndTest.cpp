@@ -250,4 +250,23 @@ TEST_F(RoundEndGameTest, AClickInTheNewRoundIsAMoveAgain) {
     EXPECT_EQ(gameState.currentPlayer, yellowPlayer);
 }
 
+// Held through the answer the button is left out of the polls; once it is
+// released, the next press and hold is a held button like any other.
+TEST_F(RoundEndGameTest, AButtonHeldThroughTheAnswerFillsAColumnWhenPressedAndHeldAgain) {
+    const std::int64_t shown = 7 * clickFrameMilliseconds;
+    const std::int64_t pressedAgain = shown + 2000;
+    scriptRedWin(0);
+    scriptPointerMove(shown + 100, columnStartPixel(2) + 10, 400);
+    scriptButton(shown + 500, leftButton, true);
+    scriptKey(shown + 1000, "j");
+    scriptButton(shown + 1500, leftButton, false);
+    scriptButton(pressedAgain, leftButton, true);  // and held to the end
+    scriptCloseButton(pressedAgain + 8 * clickFrameMilliseconds);
+    EXPECT_EQ(runHeadlessGame(), 0);
+    for (int row = 0; row < boardRows; ++row) {
+        EXPECT_EQ(gameState.board.cells[cellIndex(2, row)], row % 2 == 1 ? redPlayer : yellowPlayer) << "row " << row;
+    }
+    EXPECT_EQ(gameState.currentPlayer, redPlayer);
+}
+
 }  // namespace

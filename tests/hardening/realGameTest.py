@@ -20,6 +20,7 @@ import tempfile
 from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "window"))
+import boardGeometry as geometry  # noqa: E402
 import windowHarness as harness  # noqa: E402
 
 sanitizerReport = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: \w+Sanitizer")
@@ -66,23 +67,17 @@ def newDirectory(settings, replaced=None, content=None):
 # --- the scripted game -----------------------------------------------------
 
 
-def tokenCentre(column, row):
-    return 60 + 100 * column + 40, 110 + 100 * row + 40
-
-
-def columnCentre(column):
-    return 100 + 100 * column
-
-
 def shows(picture, point, colour):
     return picture.getpixel(point)[:3] == colour[:3]
 
 
 def isRoundEndScreen(picture):
     """White text in the first two text rows on an otherwise black screen."""
-    top = picture.crop((0, 0, 800, 16)).getcolors(800 * 16)
-    rest = picture.crop((0, 16, 800, 700)).getcolors(800 * 684)
-    return rest == [(800 * 684, (0, 0, 0))] and (255, 255, 255) in [colour for _, colour in top]
+    width, height = geometry.screenSize
+    textLines = 16  # two rows of 8 x 8 text
+    top = picture.crop((0, 0, width, textLines)).getcolors(width * textLines)
+    rest = picture.crop((0, textLines, width, height)).getcolors(width * (height - textLines))
+    return rest == [(width * (height - textLines), (0, 0, 0))] and (255, 255, 255) in [colour for _, colour in top]
 
 
 def playScriptedGame(settings, display):
@@ -99,18 +94,19 @@ def playScriptedGame(settings, display):
                 for turn, column in enumerate(moves):
                     row = 5 - heights.get(column, 0)
                     heights[column] = heights.get(column, 0) + 1
-                    harness.click(game, columnCentre(column), 400)
+                    harness.click(game, geometry.columnCentre(column), 400)
                     if endsRound and turn == len(moves) - 1:
                         return
-                    harness.waitForScreen(game, lambda p: shows(p, tokenCentre(column, row), tokens[turn % 2 + 1]),
+                    centre, token = geometry.tokenCentre(column, row), tokens[turn % 2 + 1]
+                    harness.waitForScreen(game, lambda p: shows(p, centre, token),
                                           "the token of move %d in column %d" % (turn + 1, column))
 
             # Red fills column 0 while yellow plays column 1: the fourth red token wins.
             play([0, 1, 0, 1, 0, 1, 0], endsRound=True)
             harness.waitForScreen(game, isRoundEndScreen, "the round end's text on black")
             harness.pressKey(game, "j")
-            emptyCell = background.getpixel(tokenCentre(0, 5))
-            harness.waitForScreen(game, lambda p: shows(p, tokenCentre(0, 5), emptyCell), "the empty board")
+            emptyCell = background.getpixel(geometry.tokenCentre(0, 5))
+            harness.waitForScreen(game, lambda p: shows(p, geometry.tokenCentre(0, 5), emptyCell), "the empty board")
             play([3, 3, 4])
             harness.sendCloseRequest(game, settings.closeTool)
             status = harness.waitForExit(game)

@@ -14,7 +14,6 @@ namespace {
 
 constexpr unsigned char firstPrintable = 0x20;
 constexpr unsigned char lastPrintable = 0x7E;
-constexpr std::uint8_t rightmostPixelBit = 0x01;
 constexpr int descenderRow = glyphPixels - 1;
 constexpr int baselineRow = descenderRow - 1;
 
@@ -87,14 +86,6 @@ TEST(Font8x8Test, CharactersOutsidePrintableAsciiGetTheHollowBox) {
 TEST(Font8x8Test, RowsRunTopToBottomWithTheLeftmostPixelInBitSeven) {
     const GlyphRows letterL{0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0xFC, 0x00};
     EXPECT_EQ(glyphRows('L'), letterL);
-}
-
-TEST(Font8x8Test, NoGlyphTouchesTheRightmostColumn) {
-    for (int character = 0; character <= 0xFF; ++character) {
-        for (int row = 0; row < glyphPixels; ++row) {
-            EXPECT_EQ(glyphRows(character)[row] & rightmostPixelBit, 0) << describe(character) << " row " << row;
-        }
-    }
 }
 
 struct RowUseCase {

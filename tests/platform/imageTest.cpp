@@ -1,6 +1,8 @@
-// tests/platform/imageTest.cpp - the transparent copy over images with many
-// opaque runs: every run cut right at each screen edge, the runs found again
-// after the pixels change, and images too large to keep runs for.
+// tests/platform/imageTest.cpp - creating images: every pixel filled, and
+// the empty handle for sizes and formats no image can have and without a
+// screen; and the transparent copy over images with many opaque runs: every
+// run cut right at each screen edge, the runs found again after the pixels
+// change, and images too large to keep runs for.
 // Platform layer tests, on the headless backend with a 10 x 8 screen.
 
 #include "platform/image.h"
@@ -9,19 +11,24 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
+#include <iomanip>
 #include <vector>
 
 #include "platform/headless/headless.h"
 #include "platform/screen.h"
 #include "platform/screenPage.h"
+#include "support/picture.h"
 #include "support/smallScreen.h"
 
 namespace {
 
 constexpr int testScreenWidth = 10;
 constexpr int testScreenHeight = 8;
+constexpr int imageBitsPerPixel = 32;
 constexpr std::uint32_t rgbMask = 0x00FFFFFF;
 constexpr std::uint32_t before = 0xFF123456;
+constexpr std::uint32_t fillColour = 0x5A5A5A5A;
 
 // An image's pixels as the test wrote them, row after row.
 struct Painted {
@@ -68,6 +75,58 @@ std::vector<std::uint32_t> copiedPicture(Image image, int x, int y) {
 }
 
 using ImageTest = SmallScreenTest<testScreenWidth, testScreenHeight>;
+
+TEST_F(ImageTest, CreateImageFillsEveryPixel) {
+    // Black and other colours are filled by different means.
+    for (const std::uint32_t fill : {0x00000000u, 0x12345678u, 0xFFFFFFFFu}) {
+        const OwnedImage image{createImage(5, 3, fill, imageBitsPerPixel)};
+        ASSERT_NE(image, nullptr) << std::hex << fill;
+        EXPECT_EQ(imageHeight(image.get()), 3);
+        EXPECT_EQ(pictureOf(image.get()), filledPicture(5, 3, fill)) << std::hex << fill;
+    }
+}
+
+TEST_F(ImageTest, CreateImageGivesTheEmptyHandleForImpossibleImages) {
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        std::uint32_t fill;
+        int bitsPerPixel;
+    } cases[] = {
+        {"width 0", 0, 3, fillColour, 32},
+        {"width -1", -1, 3, fillColour, 32},
+        {"width INT_MIN", INT_MIN, 3, fillColour, 32},
+        {"height 0", 3, 0, fillColour, 32},
+        {"height -1", 3, -1, fillColour, 32},
+        {"both negative", -4, -4, fillColour, 32},
+        {"24 bits per pixel", 3, 3, fillColour, 24},
+        {"8 bits per pixel", 3, 3, fillColour, 8},
+        {"0 bits per pixel", 3, 3, fillColour, 0},
+        {"64 bits per pixel", 3, 3, fillColour, 64},
+        {"INT_MAX x INT_MAX black", INT_MAX, INT_MAX, 0, 32},
+        {"INT_MAX x INT_MAX coloured", INT_MAX, INT_MAX, fillColour, 32},
+        {"2^20 x 2^20 black", 1 << 20, 1 << 20, 0, 32},
+        {"2^20 x 2^20 coloured", 1 << 20, 1 << 20, fillColour, 32},
+    };
+    for (const auto& c : cases) {
+        const OwnedImage image{createImage(c.width, c.height, c.fill, c.bitsPerPixel)};
+        EXPECT_EQ(image, nullptr) << c.name;
+    }
+}
+
+TEST(ImageWithoutScreenDeathTest, CreateImageGivesTheEmptyHandle) {
+    // The screen stays open from test to test, so this runs in a process of
+    // its own in which no screen was ever opened.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    resetHeadless();
+    EXPECT_EXIT(
+        {
+            const bool empty = !isScreenOpen() && createImage(2, 2, fillColour, imageBitsPerPixel) == nullptr;
+            std::exit(empty ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 struct PlaceCase {
     const char* name;

@@ -1,31 +1,22 @@
 // The three tests on every image file, the log line a failure leaves in
-// "Protokoll.txt", and the end of the process with status 255.
+// "Protokoll.txt", and the end of the process with status 255. (How the log
+// is written is errorLogTest.cpp's.)
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include "platform/screen.h"
 #include "presentation/assetChecks.h"
-#include "presentation/layout.h"
-#include "presentation/loadBitmap.h"
 #include "support/bmpFixture.h"
+#include "support/checkedLoad.h"
 #include "support/gameFixture.h"
 
 namespace {
-
-std::string readLog() {
-    std::ifstream log("Protokoll.txt", std::ios::binary);
-    std::stringstream content;
-    content << log.rdbuf();
-    return content.str();
-}
 
 std::vector<std::uint8_t> validBmp(std::uint32_t compression) {
     BmpContents fixture;
@@ -44,24 +35,7 @@ std::vector<std::uint8_t> bmCutAt(std::size_t length) {
     return bytes;
 }
 
-class AssetCheckTest : public ScratchDirectoryTest {
-protected:
-    void SetUp() override {
-        ScratchDirectoryTest::SetUp();
-        openScreen(screenWidthPixels, screenHeightPixels, screenBitsPerPixel, screenPages);
-        setLocalClock(LocalDate{1, 2, 2025}, LocalTimeOfDay{3, 4, 5});
-    }
-
-    // Loads `name`; the exit status, or -1 when loadBitmap returned.
-    int load(const char* name) {
-        try {
-            destroyImage(loadBitmap(name));
-        } catch (const ProcessEnded& ended) {
-            return ended.status;
-        }
-        return -1;
-    }
-};
+using AssetCheckTest = CheckedLoadTest;
 
 struct BadFileCase {
     const char* name;
@@ -103,61 +77,6 @@ TEST_F(AssetCheckTest, EachBadFileGivesItsMessageAndStatus255) {
         EXPECT_EQ(findAssetFault(static_cast<std::int64_t>(c.bytes.size()), c.bytes), expected)
             << c.name << ": the same bytes in memory";
     }
-}
-
-// Date and time come from one reading, so a line written at midnight
-// cannot pair one day's time with the next day's date.
-TEST_F(AssetCheckTest, TheLineTakesDateAndTimeFromOneReadingAndPadsEveryField) {
-    setLocalClock(LocalDate{12, 31, 999}, LocalTimeOfDay{23, 59, 59});
-    EXPECT_EQ(load("gelb.bmp"), 255);
-    EXPECT_EQ(readLog(), "12-31-0999 23:59:59 gelb.bmp ist nicht vorhanden!\n");
-    EXPECT_EQ(clockReadings(), 1);
-}
-
-TEST_F(AssetCheckTest, TheFileNameIsWrittenAsItIsNeverAsAFormat) {
-    EXPECT_EQ(load("%s%n%d.bmp"), 255);
-    EXPECT_EQ(readLog(), "01-02-2025 03:04:05 %s%n%d.bmp ist nicht vorhanden!\n");
-}
-
-TEST_F(AssetCheckTest, NewLinesAreAppendedAfterTheLastByte) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"a line feed at the end", "07-21-2024 18:04:09 gelb.bmp ist keine Bitmap!\n"},
-        {"no line feed at the end", "alter Inhalt"},
-    };
-    for (const auto& [name, old] : cases) {
-        {
-            std::ofstream log("Protokoll.txt", std::ios::binary | std::ios::trunc);
-            log << old;
-        }
-        EXPECT_EQ(load("rot.bmp"), 255) << name;
-        EXPECT_EQ(readLog(), std::string(old) + "01-02-2025 03:04:05 rot.bmp ist nicht vorhanden!\n") << name;
-    }
-}
-
-// Only a regular file takes the line. Anything else under the log's name is
-// left alone, without waiting for it: a pipe nobody reads would otherwise
-// hold the process with its window open.
-TEST_F(AssetCheckTest, ALogThatIsNoRegularFileLosesTheLineButTheStatusIs255) {
-    const std::pair<const char*, void (*)()> cases[] = {
-        {"a directory", [] { std::filesystem::create_directory("Protokoll.txt"); }},
-        {"a pipe nobody reads", [] { ASSERT_EQ(mkfifo("Protokoll.txt", 0644), 0); }},
-    };
-    for (const auto& [name, makeLog] : cases) {
-        std::filesystem::remove_all("Protokoll.txt");
-        makeLog();
-        EXPECT_EQ(load("rot.bmp"), 255) << name;
-        EXPECT_FALSE(std::filesystem::is_regular_file("Protokoll.txt")) << name;
-    }
-}
-
-TEST_F(AssetCheckTest, APipeWithAReaderIsNoLogEither) {
-    ASSERT_EQ(mkfifo("Protokoll.txt", 0644), 0);
-    const int reader = ::open("Protokoll.txt", O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    EXPECT_EQ(load("rot.bmp"), 255);
-    char byte = 0;
-    EXPECT_EQ(::read(reader, &byte, 1), 0) << "nothing was written into the pipe";
-    ::close(reader);
 }
 
 using AssetCheckGameTest = GameTest;

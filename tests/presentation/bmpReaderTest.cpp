@@ -2,8 +2,7 @@
 // pixel format, row order and padding, images and files of different sizes,
 // cut-short and hostile files, each loaded from its file as the game loads
 // it and decoded from all its bytes in memory; the bytes a head asks for;
-// loadBitmap's sizes and empty handles; and the image creation the loads
-// rely on.
+// and loadBitmap's sizes and empty handles.
 // Presentation layer tests, on the headless backend.
 
 #include "presentation/bmpReader.h"
@@ -16,16 +15,13 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <iomanip>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <vector>
 
-#include "platform/headless/headless.h"
 #include "platform/image.h"
 #include "platform/screen.h"
 #include "presentation/loadBitmap.h"
@@ -47,23 +43,13 @@ constexpr std::size_t planesField = 26;
 constexpr std::size_t bitsPerPixelField = 28;
 
 
-OwnedImage makeImage(int width, int height, std::uint32_t fill = fillColour) {
-    return OwnedImage{createImage(width, height, fill, imageBitsPerPixel)};
+OwnedImage makeImage(int width, int height) {
+    return OwnedImage{createImage(width, height, fillColour, imageBitsPerPixel)};
 }
 
 
-Picture pictureOf(Image image) {
-    Picture picture{imageWidth(image), {}};
-    for (int y = 0; y < imageHeight(image); ++y) {
-        const std::uint32_t* row = imageRow(image, y);
-        picture.pixels.insert(picture.pixels.end(), row, row + imageWidth(image));
-    }
-    return picture;
-}
-
-Picture filled(int width, int height, std::uint32_t colour = fillColour) {
-    return {width, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, colour)};
-}
+// An image of fillColour as makeImage leaves it.
+Picture filled(int width, int height) { return filledPicture(width, height, fillColour); }
 
 struct Loaded {
     bool succeeded;
@@ -217,6 +203,11 @@ Sample withInfoHeaderBytes(Sample sample, std::uint32_t infoHeaderBytes) {
     return sample;
 }
 
+Sample withPlanes(Sample sample, std::uint16_t planes) {
+    sample.fixture.planes = planes;
+    return sample;
+}
+
 Sample withPixelOffset(Sample sample, std::int64_t pixelOffset) {
     sample.fixture.pixelOffset = pixelOffset;
     return sample;
@@ -252,6 +243,7 @@ TEST_F(BmpReaderTest, EachPixelFormatDecodesToExactColours) {
         {"24 bits top-down", topDown(twentyFourBitSample())},
         {"32 bits top-down", topDown(thirtyTwoBitSample())},
         {"8 bits, colour table after a 108-byte information header", withInfoHeaderBytes(eightBitSample(), 108)},
+        {"24 bits, planes field 0: read as 1", withPlanes(twentyFourBitSample(), 0)},
         {"4 bits, pixel rows well after the colour table", withPixelOffset(fourBitSample(), headerBytes + 16 * 4 + 20)},
         {"24 bits, pixel rows at an offset that is not the end of the headers", withPixelOffset(twentyFourBitSample(), headerBytes + 7)},
     };
@@ -522,58 +514,6 @@ TEST_F(BmpReaderTest, LoadBitmapGivesTheEmptyHandleForSizesNoImageCanHave) {
         EXPECT_EQ(image, nullptr) << c.name;
         EXPECT_EQ(imageWidth(image.get()), 0) << c.name;
     }
-}
-
-TEST_F(BmpReaderTest, CreateImageFillsEveryPixel) {
-    // Black and other colours are filled by different means.
-    for (const std::uint32_t fill : {0x00000000u, 0x12345678u, 0xFFFFFFFFu}) {
-        const OwnedImage image = makeImage(5, 3, fill);
-        ASSERT_NE(image, nullptr) << std::hex << fill;
-        EXPECT_EQ(imageHeight(image.get()), 3);
-        EXPECT_EQ(pictureOf(image.get()), filled(5, 3, fill)) << std::hex << fill;
-    }
-}
-
-TEST_F(BmpReaderTest, CreateImageGivesTheEmptyHandleForImpossibleImages) {
-    const struct {
-        const char* name;
-        int width;
-        int height;
-        std::uint32_t fill;
-        int bitsPerPixel;
-    } cases[] = {
-        {"width 0", 0, 3, fillColour, 32},
-        {"width -1", -1, 3, fillColour, 32},
-        {"width INT_MIN", INT_MIN, 3, fillColour, 32},
-        {"height 0", 3, 0, fillColour, 32},
-        {"height -1", 3, -1, fillColour, 32},
-        {"both negative", -4, -4, fillColour, 32},
-        {"24 bits per pixel", 3, 3, fillColour, 24},
-        {"8 bits per pixel", 3, 3, fillColour, 8},
-        {"0 bits per pixel", 3, 3, fillColour, 0},
-        {"64 bits per pixel", 3, 3, fillColour, 64},
-        {"INT_MAX x INT_MAX black", INT_MAX, INT_MAX, 0, 32},
-        {"INT_MAX x INT_MAX coloured", INT_MAX, INT_MAX, fillColour, 32},
-        {"2^20 x 2^20 black", 1 << 20, 1 << 20, 0, 32},
-        {"2^20 x 2^20 coloured", 1 << 20, 1 << 20, fillColour, 32},
-    };
-    for (const auto& c : cases) {
-        const OwnedImage image{createImage(c.width, c.height, c.fill, c.bitsPerPixel)};
-        EXPECT_EQ(image, nullptr) << c.name;
-    }
-}
-
-TEST(ImageWithoutScreenDeathTest, CreateImageGivesTheEmptyHandle) {
-    // The screen stays open from test to test, so this runs in a process of
-    // its own in which no screen was ever opened.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    resetHeadless();
-    EXPECT_EXIT(
-        {
-            const bool empty = !isScreenOpen() && createImage(2, 2, fillColour, imageBitsPerPixel) == nullptr;
-            std::exit(empty ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/screen.h"
 #include "presentation/drawBoard.h"
@@ -116,6 +117,50 @@ TEST_F(DrawBoardTest, AFullBoardShowsEveryTokenAndOnlyTheHoverArrow) {
         }
         EXPECT_EQ(arrowPixel(frame, column), column == 6 ? shownRedArrow : shownBackground);
     }
+}
+
+// The frame's clear leaves black what a background shorter than the screen
+// does not cover, so nothing of an earlier frame stays there: not the hover
+// arrow over a column the last token filled, once the pointer has left.
+TEST_F(DrawBoardTest, BelowAShortBackgroundNothingOfAnEarlierFrameStays) {
+    constexpr int backgroundHeightPixels = 50;  // the arrows reach below it
+    constexpr int filledColumn = 1;
+    destroyGameAssets();
+    writeKnownImage(backgroundFileName, screenWidthPixels, backgroundHeightPixels, backgroundColour);
+    loadGameAssets();
+
+    const int pointerX = columnStartPixel(filledColumn) + 10;
+    for (int token = 0; token < boardRows; ++token) {
+        draw(pointerX);
+        makeMove(pointerX);
+    }
+    const RecordedFrame& hovered = draw(pointerX);
+    ASSERT_EQ(pixelAt(hovered, arrowLeftPixel(filledColumn) + 45, backgroundHeightPixels + 20), shownRedArrow)
+        << "the hover arrow over the full column reaches below the background";
+
+    const RecordedFrame& frame = draw(std::nullopt);
+    EXPECT_EQ(pixelAt(frame, arrowLeftPixel(filledColumn) + 45, backgroundHeightPixels + 20), screenBackgroundColour)
+        << "where the hover arrow was";
+    auto isInside = [](int x, int y, int left, int top, int size) {
+        return x >= left && x < left + size && y >= top && y < top + size;
+    };
+    int stalePixels = 0;
+    std::string firstStale;
+    for (int y = backgroundHeightPixels; y < screenHeightPixels; ++y) {
+        for (int x = 0; x < screenWidthPixels; ++x) {
+            bool drawn = false;
+            for (int row = 0; row < boardRows; ++row) {
+                drawn = drawn || isInside(x, y, tokenLeftPixel(filledColumn), tokenTopPixel(row), centredTokenPixels);
+            }
+            for (int column = 0; column < boardColumns; ++column) {
+                drawn = drawn || (column != filledColumn && isInside(x, y, arrowLeftPixel(column), arrowTopPixel,
+                                                                     centredArrowWidthPixels));
+            }
+            if (drawn || pixelAt(frame, x, y) == screenBackgroundColour) continue;
+            if (stalePixels++ == 0) firstStale = std::to_string(x) + ", " + std::to_string(y);
+        }
+    }
+    EXPECT_EQ(stalePixels, 0) << "below the background, outside every token and arrow; the first at " << firstStale;
 }
 
 struct PlacedToken {

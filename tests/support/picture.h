@@ -1,5 +1,6 @@
 // tests/support/picture.h - images that free themselves, and pixels a test
-// compares whole and prints as a grid of hex values when they differ.
+// compares whole and prints as a grid of hex values when they differ: an
+// image's own or one colour throughout.
 #pragma once
 
 #include <cstdint>
@@ -22,3 +23,9 @@ struct Picture {
 };
 
 void PrintTo(const Picture& picture, std::ostream* out);
+
+// The pixels `image` holds; an empty picture for the empty handle.
+Picture pictureOf(Image image);
+
+// `width` x `height` pixels, every one `colour`.
+Picture filledPicture(int width, int height, std::uint32_t colour);

@@ -23,12 +23,12 @@ import unittest
 
 from PIL import Image
 
+import boardGeometry as geometry
 import expectedFrames as frames
 import windowHarness as harness
 
 settings = argparse.Namespace()
 smallScreen = (640, 480)
-arrowRowHeight = 90  # the arrows fill the window's top 90 lines
 
 
 def gameDirectory(testCase):
@@ -87,15 +87,16 @@ class SmallScreenTest(unittest.TestCase):
         with harness.runningGame(settings.game, gameDirectory(self), display) as game:
             left, right, top, bottom = frameExtents(game)
             x, y = harness.absoluteOrigin(display, game.window)
+            width, height = geometry.screenSize
             self.assertGreaterEqual(y - top, 0, "the title bar is above the screen")
-            self.assertLessEqual(y + arrowRowHeight, smallScreen[1], "the arrows are below the screen")
-            self.assertLessEqual(x + 800, smallScreen[0], "the window's right edge is beside the screen")
+            self.assertLessEqual(y + geometry.arrowPixels, smallScreen[1], "the arrows are below the screen")
+            self.assertLessEqual(x + width, smallScreen[0], "the window's right edge is beside the screen")
 
             # What is on the screen of the window is the game's picture.
             column = 5
-            harness.movePointerOnScreen(display, x + frames.columnCentre(column), y + 400)
+            harness.movePointerOnScreen(display, x + geometry.columnCentre(column), y + 400)
             expected = frames.boardFrame(frames.loadArtwork(settings.images), {}, frames.red, column)
-            visible = (max(-x, 0), max(-y, 0), min(800, smallScreen[0] - x), min(700, smallScreen[1] - y))
+            visible = (max(-x, 0), max(-y, 0), min(width, smallScreen[0] - x), min(height, smallScreen[1] - y))
             harness.waitForScreen(
                 game, lambda _: frames.isSamePicture(
                     screenPicture(display).crop((visible[0] + x, visible[1] + y, visible[2] + x, visible[3] + y)),
@@ -103,7 +104,7 @@ class SmallScreenTest(unittest.TestCase):
                 "the game's picture on the small screen")
 
             # The close button at the title bar's right end ends the game.
-            harness.movePointerOnScreen(display, x + 800 - 12, y - top // 2)
+            harness.movePointerOnScreen(display, x + width - 12, y - top // 2)
             harness.runTool(display, ["xdotool", "click", "1"])
             self.assertEqual(harness.waitForExit(game), 0)
 

@@ -1,8 +1,6 @@
 """The pictures the game must show, built from its six images and the tokens
-on the board, and the black text screen of a round's end.
-
-    arrows:  column c's arrow at x 55 + 100c, y 0
-    tokens:  cell (c, r) at x 60 + 100c, y 110 + 100r, row 0 at the top
+on the board where boardGeometry puts them, and the black text screen of a
+round's end.
 
 A sprite is an RGB picture with a mask of the pixels it writes: every pixel
 but those whose RGB is magenta.
@@ -13,9 +11,8 @@ import re
 
 from PIL import Image, ImageChops
 
-screenSize = (800, 700)
-boardColumns = 7
-boardRows = 6
+import boardGeometry as geometry
+
 red, yellow = 1, 2
 
 artworkFiles = {
@@ -26,19 +23,6 @@ artworkFiles = {
     "yellowArrow": "Pfeilgelb.bmp",
     "redArrow": "Pfeilrot.bmp",
 }
-
-
-def tokenPosition(column, row):
-    return 60 + 100 * column, 110 + 100 * row
-
-
-def arrowPosition(column):
-    return 55 + 100 * column, 0
-
-
-def columnCentre(column):
-    """A window x well inside the click range of `column`."""
-    return 100 + 100 * column
 
 
 def sprite(picture):
@@ -69,7 +53,7 @@ def settleTokens(moves, cells=None, playerToMove=red):
     turn; returns the cells {(column, row): player} and the player to move."""
     cells = dict(cells or {})
     for column in (int(move) for move in moves):
-        free = [row for row in range(boardRows) if (column, row) not in cells]
+        free = [row for row in range(geometry.boardRows) if (column, row) not in cells]
         if free:
             cells[(column, free[-1])] = playerToMove
             playerToMove = yellow if playerToMove == red else red
@@ -77,25 +61,25 @@ def settleTokens(moves, cells=None, playerToMove=red):
 
 
 def isColumnFull(cells, column):
-    return all((column, row) in cells for row in range(boardRows))
+    return all((column, row) in cells for row in range(geometry.boardRows))
 
 
 def boardFrame(sprites, cells, playerToMove, hoverColumn):
     """The frame for `cells`: background, tokens, neutral arrows over columns
     with room, and the hover arrow of `playerToMove` over `hoverColumn`
     (None: the pointer is over no column, or the window lacks the focus)."""
-    frame = Image.new("RGB", screenSize)
-    frame.paste(sprites["background"][0].crop((0, 0) + screenSize), (0, 0))
+    frame = Image.new("RGB", geometry.screenSize)
+    frame.paste(sprites["background"][0].crop((0, 0) + geometry.screenSize), (0, 0))
     for (column, row), player in sorted(cells.items()):
         picture, mask = sprites["redToken" if player == red else "yellowToken"]
-        frame.paste(picture, tokenPosition(column, row), mask)
-    for column in range(boardColumns):
+        frame.paste(picture, geometry.tokenPosition(column, row), mask)
+    for column in range(geometry.boardColumns):
         if not isColumnFull(cells, column):
             picture, mask = sprites["neutralArrow"]
-            frame.paste(picture, arrowPosition(column), mask)
+            frame.paste(picture, geometry.arrowPosition(column), mask)
     if hoverColumn is not None:
         picture, mask = sprites["redArrow" if playerToMove == red else "yellowArrow"]
-        frame.paste(picture, arrowPosition(hoverColumn), mask)
+        frame.paste(picture, geometry.arrowPosition(hoverColumn), mask)
     return frame
 
 
@@ -115,7 +99,7 @@ def loadFont(fontSource):
 
 def textFrame(font, lines):
     """A black screen with `lines` in white 8 x 8 text, from the top-left cell."""
-    frame = Image.new("RGB", screenSize)
+    frame = Image.new("RGB", geometry.screenSize)
     pixels = frame.load()
     for textRow, line in enumerate(lines):
         for textColumn, character in enumerate(line):
@@ -134,7 +118,7 @@ def picturePlace(windowSize):
     """The top-left corner of the picture in a window of `windowSize`: in its
     middle, the odd pixel at the right and bottom, negative where the window
     is smaller (halves rounded toward 0, as the game does)."""
-    return tuple(int((window - picture) / 2) for window, picture in zip(windowSize, screenSize))
+    return tuple(int((window - picture) / 2) for window, picture in zip(windowSize, geometry.screenSize))
 
 
 def inWindow(frame, windowSize):

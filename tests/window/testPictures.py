@@ -15,6 +15,7 @@ a colour table of its own (1, 4, 8 bits), with varying reserved bytes; the
 yellow token's pixel rows start a few bytes after its colour table.
 """
 
+import boardGeometry as geometry
 from bmpFiles import PixelGrid
 
 pixelFormats = (1, 4, 8, 16, 24, 32)
@@ -100,7 +101,7 @@ def _arrowSlot(x, y):
 
 _shapes = {
     # name: (width, height, slot of a pixel, seed, gap bytes)
-    "background": (800, 700, _backgroundSlot, 1, 0),
+    "background": (*geometry.screenSize, _backgroundSlot, 1, 0),
     "redToken": (80, 80, _tokenSlot, 2, 0),
     "yellowToken": (80, 80, _tokenSlot, 3, 6),
     "neutralArrow": (89, 90, _arrowSlot, 4, 0),

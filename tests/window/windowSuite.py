@@ -28,6 +28,7 @@ import time
 import unittest
 
 import bmpFiles
+import boardGeometry as geometry
 import expectedFrames as frames
 import testPictures
 import windowHarness as harness
@@ -129,7 +130,7 @@ def playMoves(game, board, moves):
     """Clicks each column of `moves` in turn, waiting for the token each time."""
     for move in moves:
         column = int(move)
-        harness.click(game, frames.columnCentre(column), 400)
+        harness.click(game, geometry.columnCentre(column), 400)
         board.play([column])
         waitForFrame(game, board.frame(column), "the token after a click on column %d" % column)
 
@@ -156,14 +157,6 @@ def playing(testCase, directory=None, hover=(250, 300)):
     with harness.runningGame(settings.game, directory or gameDirectory(testCase), testCase.display) as game:
         harness.movePointer(game, *hover)
         yield game
-
-
-def columnUnderPointer(x):
-    """The column whose click range holds window x: 0..149 is column 0,
-    50 + 100c .. 149 + 100c column c, 750 on none."""
-    if x < 0 or x >= 750:
-        return None
-    return 0 if x < 150 else (x - 50) // 100
 
 
 class DisplayTestCase(unittest.TestCase):
@@ -194,10 +187,10 @@ class WindowTest(DisplayTestCase):
                 game = harness.startGame(executable, gameDirectory(self), self.display)
                 try:
                     harness.findWindow(game)
-                    self.assertEqual(harness.windowGeometry(game)[2:], (800, 700))
+                    self.assertEqual(harness.windowGeometry(game)[2:], geometry.screenSize)
                     hints = harness.windowProperty(game, "WM_NORMAL_HINTS")
-                    self.assertIn("minimum size: 800 by 700", hints)
-                    self.assertIn("maximum size: 800 by 700", hints)
+                    self.assertIn("minimum size: %d by %d" % geometry.screenSize, hints)
+                    self.assertIn("maximum size: %d by %d" % geometry.screenSize, hints)
                     self.assertEqual(harness.windowProperty(game, "WM_NAME").strip(),
                                      'WM_NAME(STRING) = "%s"' % title)
                     harness.sendCloseRequest(game, settings.closeTool)
@@ -213,7 +206,7 @@ class DrawingTest(DisplayTestCase):
         game = harness.startGame(settings.game, gameDirectory(self), self.display)
         self.addCleanup(harness.stopGame, game)
         harness.findWindow(game)
-        column = columnUnderPointer(harness.pointerPosition(self.display)[0] - game.origin[0])
+        column = geometry.columnAt(harness.pointerPosition(self.display)[0] - game.origin[0])
         self.assertIsNotNone(column, "the pointer should start over a column")
         expected = Board(self.artwork).frame(column)
         black = frames.textFrame(self.font, [])
@@ -239,7 +232,7 @@ class DrawingTest(DisplayTestCase):
             harness.focusWindow(game, other.window)
             waitForFrame(game, board.frame(None), "the board without a hover arrow")
             # A click without the focus makes no move.
-            harness.click(game, frames.columnCentre(4), 400)
+            harness.click(game, geometry.columnCentre(4), 400)
             expectFrameStays(game, board.frame(None), "a click while another window has the focus")
             harness.focusWindow(game)
             waitForFrame(game, board.frame(4), "the yellow hover arrow once the focus is back")
@@ -255,10 +248,10 @@ class MovesTest(DisplayTestCase):
         # Every picture is either the frame before the click or the one after:
         # the token and the yellow arrow come together, and only once.
         board = Board(self.artwork)
-        with playing(self, hover=(frames.columnCentre(2), 400)) as game:
+        with playing(self, hover=(geometry.columnCentre(2), 400)) as game:
             before = board.frame(2)
             waitForFrame(game, before, "the empty board")
-            harness.click(game, frames.columnCentre(2), 400)
+            harness.click(game, geometry.columnCentre(2), 400)
             board.play("2")
             after = board.frame(2)
             waitForFrame(game, after, "a red token in column 2, row 5", allowed=[before])
@@ -273,9 +266,9 @@ class MovesTest(DisplayTestCase):
         cases = [
             ("left click at x 750", 750, 1, None),
             ("left click at x 799", 799, 1, None),
-            ("right click", frames.columnCentre(3), 3, None),
-            ("middle click", frames.columnCentre(3), 2, None),
-            ("left click while the right button is held", frames.columnCentre(3), 1, 3),
+            ("right click", geometry.columnCentre(3), 3, None),
+            ("middle click", geometry.columnCentre(3), 2, None),
+            ("left click while the right button is held", geometry.columnCentre(3), 1, 3),
         ]
         # One game for all cases: a case that makes a move ends the test.
         board = Board(self.artwork)
@@ -283,7 +276,7 @@ class MovesTest(DisplayTestCase):
             playMoves(game, board, "34")
             for name, x, button, heldButton in cases:
                 harness.movePointer(game, x, 400)
-                expected = board.frame(columnUnderPointer(x))
+                expected = board.frame(geometry.columnAt(x))
                 waitForFrame(game, expected, "the pointer at x %d" % x)
                 if heldButton:
                     harness.pressButton(game, heldButton)
@@ -295,7 +288,7 @@ class MovesTest(DisplayTestCase):
 
     def test_heldButtonFillsColumnInTurnUntilFull(self):
         board = Board(self.artwork)
-        with playing(self, hover=(frames.columnCentre(2), 400)) as game:
+        with playing(self, hover=(geometry.columnCentre(2), 400)) as game:
             # states[k]: k tokens in column 2, the hover arrow over it.
             states = []
             for count in range(7):
@@ -325,9 +318,9 @@ class MovesTest(DisplayTestCase):
             finally:
                 harness.releaseButton(game)
 
-            harness.click(game, frames.columnCentre(2), 400)
+            harness.click(game, geometry.columnCentre(2), 400)
             expectFrameStays(game, full, "a click on the full column")
-            harness.movePointer(game, frames.columnCentre(4), 400)
+            harness.movePointer(game, geometry.columnCentre(4), 400)
             waitForFrame(game, board.frame(4), "no arrow at all over the full column")
             playMoves(game, board, "4")  # still red's turn
 
@@ -366,7 +359,7 @@ def winRound(game, board, font, moves, winner):
     """Plays `moves`, the last of which wins, and waits for the
     announcement; the winning token itself is never drawn on the board."""
     playMoves(game, board, moves[:-1])
-    harness.click(game, frames.columnCentre(int(moves[-1])), 400)
+    harness.click(game, geometry.columnCentre(int(moves[-1])), 400)
     announcement = frames.announcementFrame(font, winner)
     waitForFrame(game, announcement, "the announcement that player %d won" % winner,
                  allowed=[board.frame(int(moves[-2])), board.frame(int(moves[-1]))])
@@ -411,7 +404,7 @@ class RoundEndTest(DisplayTestCase):
         # Players click on the announcement to dismiss it; the prompt takes
         # no mouse input, so after "j" the board stays empty, red to move.
         board = Board(self.artwork)
-        x = frames.columnCentre(2)
+        x = geometry.columnCentre(2)
 
         def clickTwice(game):
             harness.click(game, x, 400, holdSeconds=0.03)
@@ -442,9 +435,9 @@ class KeysTypedAheadTest(DisplayTestCase):
         board = Board(self.artwork)
         with playing(self) as game:
             playMoves(game, board, "010101")
-            harness.movePointer(game, frames.columnCentre(0), 400)
+            harness.movePointer(game, geometry.columnCentre(0), 400)
             harness.pressKey(game, *["x"] * 30, "n")
-            harness.click(game, frames.columnCentre(0), 400)
+            harness.click(game, geometry.columnCentre(0), 400)
             self.assertEqual(harness.waitForExit(game), 0, "the waiting n ends the game")
 
 
@@ -507,12 +500,12 @@ class StallsTest(DisplayTestCase):
         # A stall (SIGSTOP here, or a machine under load): the click on
         # column 2 and the move on to column 5 reach the game together.
         board = Board(self.artwork)
-        with playing(self, hover=(frames.columnCentre(2), 400)) as game:
+        with playing(self, hover=(geometry.columnCentre(2), 400)) as game:
             waitForFrame(game, board.frame(2), "the empty board")
             game.process.send_signal(signal.SIGSTOP)
             try:
-                harness.click(game, frames.columnCentre(2), 400)
-                harness.movePointer(game, frames.columnCentre(5), 400)
+                harness.click(game, geometry.columnCentre(2), 400)
+                harness.movePointer(game, geometry.columnCentre(5), 400)
             finally:
                 game.process.send_signal(signal.SIGCONT)
             board.play("2")
@@ -546,8 +539,8 @@ def framePointerSees(board, windowSize, pointer):
     `windowSize`, the pointer resting at window pixel `pointer`."""
     place = frames.picturePlace(windowSize)
     x, y = pointer[0] - place[0], pointer[1] - place[1]
-    onPicture = 0 <= x < frames.screenSize[0] and 0 <= y < frames.screenSize[1]
-    return frames.inWindow(board.frame(columnUnderPointer(x) if onPicture else None), windowSize)
+    onPicture = 0 <= x < geometry.screenSize[0] and 0 <= y < geometry.screenSize[1]
+    return frames.inWindow(board.frame(geometry.columnAt(x) if onPicture else None), windowSize)
 
 
 class ResizedWindowTest(DisplayTestCase):
@@ -557,11 +550,11 @@ class ResizedWindowTest(DisplayTestCase):
     screen = "1600x1200x24"  # room for the largest window
 
     def test_theWholeWindowShowsThePictureInItsMiddleAtOnce(self):
-        pointer = (frames.columnCentre(2), 400)
+        pointer = (geometry.columnCentre(2), 400)
         board = Board(self.artwork)
         with playing(self, hover=pointer) as game:
             playMoves(game, board, "32")
-            for size in [(1200, 900), (700, 600), (800, 700)]:
+            for size in [(1200, 900), (700, 600), geometry.screenSize]:
                 with self.subTest(size=size):
                     # The pointer rests at the same window pixel: over
                     # another column of the picture once it has moved.
@@ -585,7 +578,7 @@ class ResizedWindowTest(DisplayTestCase):
             self.assertEqual(harness.waitForExit(game), 0, harness.gameOutput(game))
 
     def test_anUncoveredLargerWindowIsRepaintedAtOnce(self):
-        pointer = (frames.columnCentre(2), 400)
+        pointer = (geometry.columnCentre(2), 400)
         board = Board(self.artwork)
         with playing(self, hover=pointer) as game:
             harness.resizeWindow(game, 1200, 900)
@@ -601,18 +594,18 @@ class ResizedWindowTest(DisplayTestCase):
         board = Board(self.artwork)
         with playing(self) as game:
             harness.resizeWindow(game, *size)
-            harness.click(game, left + frames.columnCentre(4), top + 400)
+            harness.click(game, left + geometry.columnCentre(4), top + 400)
             board.play("4")
             waitForFrame(game, frames.inWindow(board.frame(4), size), "a red token in column 4")
             # Over the black border the pointer is outside the game's
             # window: no hover arrow, and a click makes no move.
             for name, x, y in [("left of the picture", left - 60, top + 400),
-                               ("above column 4", left + frames.columnCentre(4), top - 30),
+                               ("above column 4", left + geometry.columnCentre(4), top - 30),
                                ("right of the picture", left + 830, top + 400)]:
                 with self.subTest(name):
                     harness.click(game, x, y)
                     expectFrameStays(game, frames.inWindow(board.frame(None), size), "a click " + name)
-            harness.click(game, left + frames.columnCentre(5), top + 400)
+            harness.click(game, left + geometry.columnCentre(5), top + 400)
             board.play("5")
             waitForFrame(game, frames.inWindow(board.frame(5), size), "yellow's token in column 5")
 
@@ -654,20 +647,20 @@ class WindowManagerTest(DisplayTestCase):
     def test_fullscreenOnAndOffAndTiled(self):
         board = Board(self.artwork)
         screenSize = tuple(int(value) for value in self.screen.split("x")[:2])
-        with playing(self, hover=(frames.columnCentre(3), 400)) as game:
+        with playing(self, hover=(geometry.columnCentre(3), 400)) as game:
             playMoves(game, board, "3")
             # The pointer in the screen's top-left corner, off the picture
             # however the window is placed.
             harness.movePointerOnScreen(self.display, 20, 20)
             waitForFrame(game, board.frame(None), "the floating window of its own size")
-            steps = [("fullscreen enable", screenSize), ("fullscreen disable", frames.screenSize),
+            steps = [("fullscreen enable", screenSize), ("fullscreen disable", geometry.screenSize),
                      ("floating disable", None), ("fullscreen enable", screenSize), ("fullscreen disable", None)]
             for command, size in steps:
                 with self.subTest(command):
                     self.command(game, command)
                     if size is None:  # tiled: the window manager's choice
                         deadline = time.monotonic() + harness.defaultTimeoutSeconds
-                        while tuple(harness.windowGeometry(game)[2:]) in (screenSize, frames.screenSize):
+                        while tuple(harness.windowGeometry(game)[2:]) in (screenSize, geometry.screenSize):
                             self.assertLess(time.monotonic(), deadline, "the window was not tiled")
                             time.sleep(harness.pollIntervalSeconds)
                         size = tuple(harness.windowGeometry(game)[2:])
@@ -708,7 +701,7 @@ class LostDisplayTest(DisplayTestCase):
             with self.subTest("drawing" if busy else "asleep"):
                 display = harness.startXvfb()
                 self.addCleanup(harness.stopXvfb, display)
-                game = self.playingOn(display, (frames.columnCentre(3), 400))
+                game = self.playingOn(display, (geometry.columnCentre(3), 400))
                 board = Board(self.artwork)
                 waitForFrame(game, board.frame(3), "the first frame")
                 if busy:
@@ -760,7 +753,8 @@ class BadStartTest(DisplayTestCase):
                             picture = harness.takeScreenshot(game, harness.findWindow(game, 0.5))
                         except harness.HarnessError:
                             continue  # no window yet, or gone with the process
-                        self.assertEqual(picture.getcolors(2), [(800 * 700, (0, 0, 0))], "something was drawn")
+                        width, height = geometry.screenSize
+                        self.assertEqual(picture.getcolors(2), [(width * height, (0, 0, 0))], "something was drawn")
                     self.assertEqual(harness.waitForExit(game), 255)
                 finally:
                     harness.stopGame(game)
@@ -794,10 +788,10 @@ class ImagesTest(DisplayTestCase):
     def checkGameShows(self, sprites, directory):
         """Start, a red token and a yellow one in column 3, each frame exact."""
         board = Board(sprites)
-        with playing(self, directory, hover=(frames.columnCentre(3), 400)) as game:
+        with playing(self, directory, hover=(geometry.columnCentre(3), 400)) as game:
             waitForFrame(game, board.frame(3), "the first frame")
             playMoves(game, board, "33")
-            harness.movePointer(game, frames.columnCentre(6), 400)
+            harness.movePointer(game, geometry.columnCentre(6), 400)
             waitForFrame(game, board.frame(6), "the red arrow over column 6")
 
     def test_eachPixelFormat(self):
@@ -816,7 +810,7 @@ class ImagesTest(DisplayTestCase):
         board = Board(self.artwork)
         with playing(self) as game:
             playMoves(game, board, "334224554231")
-            harness.movePointer(game, frames.columnCentre(4), 400)
+            harness.movePointer(game, geometry.columnCentre(4), 400)
             picture = waitForFrame(game, board.frame(4), "a game in progress")
         os.makedirs(os.path.dirname(os.path.abspath(settings.screenshot)), exist_ok=True)
         picture.save(settings.screenshot)
