@@ -9,9 +9,9 @@ struct LocalTimeOfDay {
 };
 
 struct LocalDate {
-    int month = 1;   // 1..12
-    int day = 1;     // 1..31
-    int year = 1970; // four digits
+    int month = 1;    // 1..12
+    int day = 1;      // 1..31
+    int year = 1970;  // four digits
 };
 
 struct LocalDateAndTime {

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <string>
 
-
 namespace {
 
 constexpr mode_t newFilePermissions = 0644;
@@ -19,8 +18,8 @@ constexpr mode_t newFilePermissions = 0644;
 std::size_t readFromFile(int descriptor, std::int64_t offset, unsigned char* target, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t got = ::pread(descriptor, target + done, count - done,
-                                    static_cast<off_t>(offset) + static_cast<off_t>(done));
+        const ssize_t got =
+            ::pread(descriptor, target + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         done += static_cast<std::size_t>(got);

@@ -45,8 +45,9 @@ std::shared_ptr<ImagePixels> makePixels(int width, int height, const std::uint32
     made->height = height;
     // Zeroed memory comes untouched from the system, so a large black image
     // costs only the pages that are later written.
-    made->pixels = static_cast<std::uint32_t*>(source == nullptr ? std::calloc(pixelCount(*made), sizeof(std::uint32_t))
-                                                                 : std::malloc(pixelCount(*made) * sizeof(std::uint32_t)));
+    made->pixels =
+        static_cast<std::uint32_t*>(source == nullptr ? std::calloc(pixelCount(*made), sizeof(std::uint32_t))
+                                                      : std::malloc(pixelCount(*made) * sizeof(std::uint32_t)));
     if (made->pixels == nullptr) return nullptr;
     if (source != nullptr) std::memcpy(made->pixels, source, pixelCount(*made) * sizeof(std::uint32_t));
     made->stamp = nextStamp();

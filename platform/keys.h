@@ -14,7 +14,10 @@
 
 using KeyString = std::string;
 
-inline const KeyString closeKeyString{"\xFF" "k", 2};
+inline const KeyString closeKeyString{
+    "\xFF"
+    "k",
+    2};
 
 // Takes the oldest waiting key string, or the empty string at once.
 KeyString readKey();

@@ -41,7 +41,7 @@ struct Screen {
     bool linesClaimed = false;  // a holder named a line since the last picture
     LineRange drawnLines;       // really written since the last picture
     DrawingList drawing;
-    bool pageShown = false;     // the page holds the picture last handed to the window
+    bool pageShown = false;  // the page holds the picture last handed to the window
 };
 
 Screen screen;

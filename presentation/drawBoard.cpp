@@ -14,14 +14,16 @@ void drawBoard(PlayerId currentPlayer) {
     for (int column = 0; column < boardColumns; ++column) {
         for (int row = 0; row < boardRows; ++row) {
             const Cell cell = board.cells[cellIndex(column, row)];
-            if (cell == redPlayer) copyImageTransparent(tokenLeftPixel(column), tokenTopPixel(row), gameAssets.redToken);
+            if (cell == redPlayer)
+                copyImageTransparent(tokenLeftPixel(column), tokenTopPixel(row), gameAssets.redToken);
             if (cell == yellowPlayer) {
                 copyImageTransparent(tokenLeftPixel(column), tokenTopPixel(row), gameAssets.yellowToken);
             }
         }
     }
     for (int column = 0; column < boardColumns; ++column) {
-        if (!isColumnFull(board, column)) copyImageTransparent(arrowLeftPixel(column), arrowTopPixel, gameAssets.neutralArrow);
+        if (!isColumnFull(board, column))
+            copyImageTransparent(arrowLeftPixel(column), arrowTopPixel, gameAssets.neutralArrow);
     }
     MouseState pointer;
     pollMouse(pointer);

@@ -21,7 +21,7 @@ constexpr int boardCells = boardColumns * boardRows;
 constexpr int bottomRow = boardRows - 1;
 
 using PlayerId = std::int32_t;
-constexpr PlayerId redPlayer = 1;     // moves first
+constexpr PlayerId redPlayer = 1;  // moves first
 constexpr PlayerId yellowPlayer = 2;
 
 using Cell = std::int8_t;
@@ -40,9 +40,7 @@ constexpr int columnPixels = 100;
 constexpr int firstColumnStartPixel = 0;
 constexpr int firstColumnEndPixel = 150;
 constexpr int columnEndPixel(int column) { return firstColumnEndPixel + columnPixels * column; }
-constexpr int columnStartPixel(int column) {
-    return column == 0 ? firstColumnStartPixel : columnEndPixel(column - 1);
-}
+constexpr int columnStartPixel(int column) { return column == 0 ? firstColumnStartPixel : columnEndPixel(column - 1); }
 
 // The column 0..6 whose click range holds window x, or nothing.
 std::optional<int> columnAt(std::int32_t x);

@@ -122,16 +122,16 @@ Rgb tokenSurface(const TokenPalette& palette, double offsetX, double offsetY, do
 
     // Rim: rounds off more steeply toward the edge.
     const double rimSlope = clampUnit((t - tokenRimInner) / (1.0 - tokenRimInner));
-    const Rgb rim = shadeColour(palette.base, palette.light, palette.dark,
-                                0.15 + tilt + rimSlope * (0.75 * towardLight - 0.45));
+    const Rgb rim =
+        shadeColour(palette.base, palette.light, palette.dark, 0.15 + tilt + rimSlope * (0.75 * towardLight - 0.45));
     const Rgb face = shadeColour(palette.base, palette.light, palette.dark, tilt);
 
     // Raised ring: its outer half faces outward, its inner half inward.
     const double ringMiddle = (tokenRingOuter + tokenRingInner) * 0.5;
     const double ringHalf = (tokenRingOuter - tokenRingInner) * 0.5;
     const double ringSide = std::clamp((t - ringMiddle) / ringHalf, -1.0, 1.0);
-    const Rgb ring = shadeColour(palette.base, palette.light, palette.dark,
-                                 0.25 + tilt + 0.65 * towardLight * ringSide);
+    const Rgb ring =
+        shadeColour(palette.base, palette.light, palette.dark, 0.25 + tilt + 0.65 * towardLight * ringSide);
 
     // Centre: a shallow dish, lit on the side away from the light.
     const Rgb centre = shadeColour(palette.base, palette.light, palette.dark,
@@ -142,8 +142,7 @@ Rgb tokenSurface(const TokenPalette& palette, double offsetX, double offsetY, do
     colour = mixColours(colour, ring, insideRadius(t, tokenRingOuter, pixelT));
     colour = mixColours(colour, centre, insideRadius(t, tokenRingInner, pixelT));
 
-    const double glossDistance =
-        std::hypot(offsetX / radius - tokenGlossX, (offsetY / radius - tokenGlossY) * 1.4);
+    const double glossDistance = std::hypot(offsetX / radius - tokenGlossX, (offsetY / radius - tokenGlossY) * 1.4);
     const double gloss = tokenGlossStrength * smoothStep(tokenGlossSize, 0.0, glossDistance);
     return mixColours(colour, white, gloss);
 }
@@ -158,8 +157,7 @@ struct Point {
 // The arrow's outline before its corners are rounded by arrowCornerPixels:
 // a shaft above a wide head whose tip points down.
 constexpr Point arrowOutline[] = {
-    {34.0, 10.0}, {56.0, 10.0}, {56.0, 42.0}, {79.0, 42.0},
-    {45.0, 80.0}, {11.0, 42.0}, {34.0, 42.0},
+    {34.0, 10.0}, {56.0, 10.0}, {56.0, 42.0}, {79.0, 42.0}, {45.0, 80.0}, {11.0, 42.0}, {34.0, 42.0},
 };
 constexpr double arrowCornerPixels = 4.0;
 constexpr double arrowBorderPixels = 2.5;
@@ -172,12 +170,9 @@ struct ArrowPalette {
 
 ArrowPalette arrowPalette(ArrowKind kind) {
     switch (kind) {
-        case ArrowKind::red:
-            return {{120.0, 12.0, 20.0}, {255.0, 104.0, 100.0}, {214.0, 30.0, 40.0}};
-        case ArrowKind::yellow:
-            return {{150.0, 100.0, 0.0}, {255.0, 238.0, 130.0}, {244.0, 186.0, 14.0}};
-        case ArrowKind::neutral:
-            break;
+    case ArrowKind::red: return {{120.0, 12.0, 20.0}, {255.0, 104.0, 100.0}, {214.0, 30.0, 40.0}};
+    case ArrowKind::yellow: return {{150.0, 100.0, 0.0}, {255.0, 238.0, 130.0}, {244.0, 186.0, 14.0}};
+    case ArrowKind::neutral: break;
     }
     return {{62.0, 68.0, 80.0}, {150.0, 156.0, 166.0}, {104.0, 110.0, 122.0}};
 }
@@ -213,8 +208,7 @@ constexpr double holeChamferPixels = 5.0;      // sloped edge around each hole
 constexpr double holeGlowDropPixels = 5.0;     // the lit centre sits this far down
 constexpr double holeGlowInnerPixels = 12.0;
 constexpr double holeGlowOuterPixels = 30.0;
-static_assert(holeFlatRadiusPixels + 1.0 <= centredTokenPixels / 2.0,
-              "a token's edge lies on the flat hole rim");
+static_assert(holeFlatRadiusPixels + 1.0 <= centredTokenPixels / 2.0, "a token's edge lies on the flat hole rim");
 static_assert(centredTokenPixels / 2.0 + 1.0 <= holeRadiusPixels, "a token fits into its hole");
 
 constexpr double faceMarginPixels = 20.0;  // board face beyond the grid, left and right
@@ -239,8 +233,7 @@ double boardFaceDistance(double x, double y) {
     const double centreY = (top + bottom) / 2.0;
     const double qx = std::abs(x - centreX) - (halfWidth - faceCornerPixels);
     const double qy = std::abs(y - centreY) - ((bottom - top) / 2.0 - faceCornerPixels);
-    return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) -
-           faceCornerPixels;
+    return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - faceCornerPixels;
 }
 
 // An empty hole at (`offsetX`, `offsetY`) pixels from its centre, `distance`
@@ -344,16 +337,15 @@ std::vector<std::uint32_t> drawBackground() {
             const double px = x + 0.5;
             const double py = y + 0.5;
             const double shadowDistance = boardFaceDistance(px - shadowDropX, py - shadowDropY);
-            Rgb colour = mixColours(strip, shadowColour,
-                                    shadowStrength * smoothStep(shadowSoftPixels, -shadowSoftPixels * 0.25,
-                                                                shadowDistance));
+            Rgb colour =
+                mixColours(strip, shadowColour,
+                           shadowStrength * smoothStep(shadowSoftPixels, -shadowSoftPixels * 0.25, shadowDistance));
             const double faceDistance = boardFaceDistance(px, py);
             const double faceCoverage = coverageOf(faceDistance);
             if (faceCoverage > 0.0) {
                 colour = mixColours(colour, boardFaceSurface(px, py, faceDistance), faceCoverage);
             }
-            pixels[static_cast<std::size_t>(y) * screenWidthPixels + static_cast<std::size_t>(x)] =
-                packColour(colour);
+            pixels[static_cast<std::size_t>(y) * screenWidthPixels + static_cast<std::size_t>(x)] = packColour(colour);
         }
     }
     return pixels;

@@ -38,8 +38,7 @@ bool saveIcon(const std::filesystem::path& themeDirectory, int sizePixels) {
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (error) {
-        std::fprintf(stderr, "makeIcons: cannot create %s: %s\n", directory.string().c_str(),
-                     error.message().c_str());
+        std::fprintf(stderr, "makeIcons: cannot create %s: %s\n", directory.string().c_str(), error.message().c_str());
         return false;
     }
     const std::string path = (directory / "viererreihe.png").string();
@@ -60,8 +59,7 @@ int main(int argumentCount, char** arguments) {
     for (int i = 2; i < argumentCount; ++i) {
         const int size = iconSizeOf(arguments[i]);
         if (size == 0) {
-            std::fprintf(stderr, "makeIcons: %s is not an icon size (1..%d pixels)\n", arguments[i],
-                         largestIconPixels);
+            std::fprintf(stderr, "makeIcons: %s is not an icon size (1..%d pixels)\n", arguments[i], largestIconPixels);
             return 1;
         }
         if (!saveIcon(arguments[1], size)) {

@@ -24,8 +24,8 @@ constexpr std::uint8_t zlibFlags = 0x01;
 static_assert((zlibMethodAndWindow * 256 + zlibFlags) % 31 == 0);
 
 constexpr std::size_t storedBlockMaxBytes = 65535;
-constexpr std::uint8_t storedBlock = 0x00;           // BTYPE 00 in bits 1-2
-constexpr std::uint8_t lastStoredBlock = 0x01;       // and BFINAL in bit 0
+constexpr std::uint8_t storedBlock = 0x00;      // BTYPE 00 in bits 1-2
+constexpr std::uint8_t lastStoredBlock = 0x01;  // and BFINAL in bit 0
 constexpr std::uint32_t adlerModulus = 65521;
 constexpr std::size_t adlerBytesBeforeModulo = 5552;  // the most that cannot overflow 32 bits
 

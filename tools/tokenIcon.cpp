@@ -21,9 +21,7 @@ constexpr int marginParts = 16;  // the margin is 1/16 of the icon's size
 
 double channel(std::uint32_t pixel, int shift) { return static_cast<double>((pixel >> shift) & 0xFF); }
 
-std::uint32_t toByte(double value) {
-    return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0, 255.0)));
-}
+std::uint32_t toByte(double value) { return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0, 255.0))); }
 
 // The pixel with alpha that looks like `overBlack` on black and `overWhite` on white.
 std::uint32_t unblend(std::uint32_t overBlack, std::uint32_t overWhite) {

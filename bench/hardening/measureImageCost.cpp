@@ -85,10 +85,11 @@ int main(int argumentCount, char** arguments) {
     const double laterFrameMilliseconds =
         frames > 1 ? (millisecondsSince(drawStart) - firstFrameMilliseconds) / (frames - 1) : 0;
 
-    std::printf("image %d x %d, load %.3f ms, first frame %.3f ms, later frames %.3f ms, VmHWM %ld kB before "
-                "load, %ld kB after load, %ld kB after the frames\n",
-                imageWidth(image), imageHeight(image), loadMilliseconds, firstFrameMilliseconds,
-                laterFrameMilliseconds, baseKilobytes, loadedKilobytes, statusKilobytes("VmHWM:"));
+    std::printf(
+        "image %d x %d, load %.3f ms, first frame %.3f ms, later frames %.3f ms, VmHWM %ld kB before "
+        "load, %ld kB after load, %ld kB after the frames\n",
+        imageWidth(image), imageHeight(image), loadMilliseconds, firstFrameMilliseconds, laterFrameMilliseconds,
+        baseKilobytes, loadedKilobytes, statusKilobytes("VmHWM:"));
     destroyImage(image);
     return 0;
 }

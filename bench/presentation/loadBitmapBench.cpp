@@ -49,8 +49,15 @@ void loadFormat(benchmark::State& state) {
     state.SetLabel(std::to_string(bits) + " bit");
     loadFiles(state, {formatFile(bits)});
 }
-BENCHMARK(loadFormat)->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Arg(24)->Arg(32)->UseManualTime()->Unit(
-    benchmark::kMicrosecond);
+BENCHMARK(loadFormat)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(16)
+    ->Arg(24)
+    ->Arg(32)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // How loading grows with the file: range = width of a 24-bit picture.
 void loadBySize(benchmark::State& state) {
@@ -58,7 +65,14 @@ void loadBySize(benchmark::State& state) {
     state.SetLabel(std::to_string(width) + " x " + std::to_string(width * 7 / 8));
     loadFiles(state, {sizedFile(width)});
 }
-BENCHMARK(loadBySize)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(loadBySize)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Arg(1600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The six files the game loads at start-up.
 void loadGameImages(benchmark::State& state) {

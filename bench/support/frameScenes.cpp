@@ -53,7 +53,8 @@ std::vector<SceneCopy> listSceneCopies(const FrameScene& scene) {
     for (int column = 0; column < boardColumns; ++column) {
         for (int row = 0; row < boardRows; ++row) {
             const Cell cell = scene.board.cells[cellIndex(column, row)];
-            if (cell == redPlayer) copies.push_back({&artwork.redToken, tokenLeftPixel(column), tokenTopPixel(row), true});
+            if (cell == redPlayer)
+                copies.push_back({&artwork.redToken, tokenLeftPixel(column), tokenTopPixel(row), true});
             if (cell == yellowPlayer) {
                 copies.push_back({&artwork.yellowToken, tokenLeftPixel(column), tokenTopPixel(row), true});
             }
@@ -91,8 +92,7 @@ bool loadPicture(const char* fileName, BenchPicture& picture, Image& asset) {
 // Blend mode none everywhere: the background copies its alpha as it is;
 // sprites hold alpha 0 and skip their colour key, as the transparent copy does.
 void makeSurface(BenchPicture& picture, bool transparent) {
-    picture.surface =
-        SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    picture.surface = SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < picture.height; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(picture.surface->pixels) +
                                                      static_cast<std::size_t>(y) * picture.surface->pitch);
@@ -172,8 +172,8 @@ bool openBenchScreen() {
                         loadPicture(redArrowFileName, artwork.redArrow, gameAssets.redArrow);
     if (!loaded) return false;
     makeSurface(artwork.background, false);
-    for (BenchPicture* sprite : {&artwork.redToken, &artwork.yellowToken, &artwork.neutralArrow, &artwork.redArrow,
-                                 &artwork.yellowArrow}) {
+    for (BenchPicture* sprite :
+         {&artwork.redToken, &artwork.yellowToken, &artwork.neutralArrow, &artwork.redArrow, &artwork.yellowArrow}) {
         makeSurface(*sprite, true);
     }
     return true;
@@ -254,7 +254,8 @@ bool checkFramePixels() {
         composeWithLoops(scene, loops.data());
         composeWithSdl(scene, sdlPage);
         same = samePicture(scene.name + ", SDL against the per-pixel loop", loops.data(),
-                           static_cast<const std::uint32_t*>(sdlPage->pixels)) && same;
+                           static_cast<const std::uint32_t*>(sdlPage->pixels)) &&
+               same;
         composeUnchangedWithGame(scene);
         same = samePicture(scene.name + ", the game after another frame", loops.data(), page) && same;
         composeUnchangedWithGame(scene);

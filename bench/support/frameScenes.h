@@ -23,8 +23,8 @@ struct FrameScene {
     std::string name;
     Board board;
     PlayerId currentPlayer = redPlayer;
-    int hoveredColumn = -1;           // the pointer's column; -1: outside the window
-    bool everyNeutralArrow = false;   // also over full columns: more than drawBoard ever draws
+    int hoveredColumn = -1;          // the pointer's column; -1: outside the window
+    bool everyNeutralArrow = false;  // also over full columns: more than drawBoard ever draws
 };
 
 // The empty board, 21 tokens (columns 0-2 full, 3 tokens in column 3), the

@@ -55,7 +55,8 @@ bool sameLoad(const std::string& fileName, int tolerance = 0) {
     Image image = loadBitmap(fileName.c_str());
     const std::vector<std::uint32_t> game = imagePixels(image);
     SDL_Surface* loaded = SDL_LoadBMP(fileName.c_str());
-    SDL_Surface* converted = loaded == nullptr ? nullptr : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* converted =
+        loaded == nullptr ? nullptr : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     bool same = converted != nullptr && converted->w == imageWidth(image) && converted->h == imageHeight(image);
     for (int y = 0; same && y < converted->h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(converted->pixels) +
@@ -64,8 +65,8 @@ bool sameLoad(const std::string& fileName, int tolerance = 0) {
             const std::uint32_t expected = row[x];
             const std::uint32_t got = game[static_cast<std::size_t>(y) * converted->w + x];
             if (channelDifference(got, expected) > tolerance) {
-                std::fprintf(stderr, "bench: %s loads differently at (%d, %d): %08X, SDL %08X\n", fileName.c_str(),
-                             x, y, got, expected);
+                std::fprintf(stderr, "bench: %s loads differently at (%d, %d): %08X, SDL %08X\n", fileName.c_str(), x,
+                             y, got, expected);
                 same = false;
             }
         }

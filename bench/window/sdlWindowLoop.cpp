@@ -20,8 +20,7 @@ constexpr int windowHeight = 700;
 constexpr int framePauseMilliseconds = 25;
 
 bool isCloseRequest(const SDL_Event& event) {
-    return event.type == SDL_QUIT ||
-           (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+    return event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
 }
 
 // Sleeps in the event wait until `milliseconds` have passed; true when the

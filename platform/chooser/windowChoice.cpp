@@ -21,7 +21,7 @@ bool isSet(const char* variable) {
 WindowProgram chooseWindowProgram() {
     if (isSet("SDL_VIDEODRIVER")) {
         return std::strcmp(std::getenv("SDL_VIDEODRIVER"), "wayland") == 0 ? WindowProgram::wayland
-                                                                             : WindowProgram::x11;
+                                                                           : WindowProgram::x11;
     }
     if (isSet("WAYLAND_DISPLAY") && (!isSet("DISPLAY") || isCompositorAnswering())) return WindowProgram::wayland;
     return WindowProgram::x11;

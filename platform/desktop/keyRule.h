@@ -26,10 +26,10 @@
 #include "platform/keys.h"
 
 struct PressedKey {
-    int usage = 0;              // USB HID usage id of the key
-    bool repeated = false;      // made by the keyboard's auto-repeat
-    bool commandHeld = false;   // Ctrl, Alt or Super held; AltGr is none of them
-    char32_t character = 0;     // the one character the key makes, 0 for none
+    int usage = 0;             // USB HID usage id of the key
+    bool repeated = false;     // made by the keyboard's auto-repeat
+    bool commandHeld = false;  // Ctrl, Alt or Super held; AltGr is none of them
+    char32_t character = 0;    // the one character the key makes, 0 for none
 };
 
 // Shift, Ctrl, Alt, AltGr (right Alt), Super, Caps Lock, Num Lock.

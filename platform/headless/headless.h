@@ -32,7 +32,7 @@ struct ProcessEnded {
 struct VirtualTimeExceeded {};
 
 struct RecordedFrame {
-    std::int64_t milliseconds;  // virtual time it was shown
+    std::int64_t milliseconds;                                 // virtual time it was shown
     std::shared_ptr<const std::vector<std::uint32_t>> pixels;  // the whole window, windowWidth() to a line
 };
 

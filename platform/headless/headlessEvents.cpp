@@ -86,9 +86,7 @@ void scriptButton(std::int64_t milliseconds, std::int32_t button, bool down) {
     addEvent({milliseconds, EventKind::button, button, down ? 1 : 0, {}});
 }
 void scriptWheel(std::int64_t milliseconds, int steps) { addEvent({milliseconds, EventKind::wheel, steps, 0, {}}); }
-void scriptKey(std::int64_t milliseconds, const KeyString& key) {
-    addEvent({milliseconds, EventKind::key, 0, 0, key});
-}
+void scriptKey(std::int64_t milliseconds, const KeyString& key) { addEvent({milliseconds, EventKind::key, 0, 0, key}); }
 void scriptCloseButton(std::int64_t milliseconds) { addEvent({milliseconds, EventKind::closeButton, 0, 0, {}}); }
 void scriptFocus(std::int64_t milliseconds, bool focused) {
     addEvent({milliseconds, EventKind::focus, focused ? 1 : 0, 0, {}});

@@ -28,7 +28,6 @@
 
 #include "platform/desktop/desktopEntry.h"
 
-
 namespace {
 
 constexpr int noWindowStatus = 1;

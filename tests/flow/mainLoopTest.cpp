@@ -54,7 +54,7 @@ TEST_F(MainLoopTest, AClickShowsItsTokenFromTheNextFrameOn) {
 }
 
 TEST_F(MainLoopTest, AHeldButtonFillsTheColumnInAlternatingColours) {
-    setSleepingUntilInput(false);  // the loop's own cadence, also on the full column
+    setSleepingUntilInput(false);    // the loop's own cadence, also on the full column
     scriptPointerMove(0, 200, 300);  // column 1
     scriptButton(0, leftButton, true);
     scriptCloseButton(8 * clickFrameMilliseconds);
@@ -68,8 +68,9 @@ TEST_F(MainLoopTest, AHeldButtonFillsTheColumnInAlternatingColours) {
         for (int row = 0; row < boardRows; ++row) {
             const int tokensBelow = 5 - row;  // tokens dropped before this row's
             const bool placed = tokensBelow < static_cast<int>(frame);
-            const std::uint32_t expected =
-                !placed ? shownBackground : tokensBelow % 2 == 0 ? shownRedToken : shownYellowToken;
+            const std::uint32_t expected = !placed                ? shownBackground
+                                           : tokensBelow % 2 == 0 ? shownRedToken
+                                                                  : shownYellowToken;
             EXPECT_EQ(tokenPixel(frames[frame], 1, row), expected) << "frame " << frame << ", row " << row;
         }
     }
@@ -152,7 +153,9 @@ TEST_F(MainLoopTest, KeysDuringPlayChangeNothingAndAreTakenOnePerFrame) {
     scriptButton(0, leftButton, true);
     scriptButton(10, leftButton, false);
     for (const char* key : {"j", "n", "J", "\r"}) scriptKey(clickFrameMilliseconds, key);
-    scriptKey(clickFrameMilliseconds, "\xFF" "H");
+    scriptKey(clickFrameMilliseconds,
+              "\xFF"
+              "H");
     scriptCloseButton(clickFrameMilliseconds + 1000);
     EXPECT_EQ(runHeadlessGame(), 0);
     // One frame for the click, one per waiting key, one that finds nothing

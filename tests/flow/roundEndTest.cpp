@@ -83,13 +83,22 @@ struct AnswerCase {
 };
 
 TEST_F(RoundEndTest, OnlyJNAndTheCloseButtonAnswer) {
-    const KeyString enter{"\xFF" "("};
-    const KeyString escape{"\xFF" ")"};
+    const KeyString enter{
+        "\xFF"
+        "("};
+    const KeyString escape{
+        "\xFF"
+        ")"};
     const AnswerCase cases[] = {
         {"j", {"j"}, true},
         {"n", {"n"}, false},
         {"close button", {closeKeyString}, false},
-        {"capitals, Enter, Escape and an arrow key, then j", {"J", "N", enter, escape, "\xFF" "R", "x", "j"}, true},
+        {"capitals, Enter, Escape and an arrow key, then j",
+         {"J", "N", enter, escape,
+          "\xFF"
+          "R",
+          "x", "j"},
+         true},
         {"non-answers, then n", {"J", "\r", "N", "n"}, false},
         {"the first answer counts", {"j", "n"}, true},
     };

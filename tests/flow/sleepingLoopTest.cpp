@@ -108,7 +108,9 @@ TEST_F(GameTest, SleepingUntilInputShowsWhatALoopThatNeverSleepsShows) {
          [] {
              click(100, 3);
              for (const char* key : {"j", "n", "J"}) scriptKey(1000, key);
-             scriptKey(3000, "\xFF" "H");
+             scriptKey(3000,
+                       "\xFF"
+                       "H");
              scriptButton(3500, rightButton, true);
              scriptButton(3600, rightButton, false);
              scriptButton(3700, leftButton | rightButton, true);

@@ -131,9 +131,14 @@ TEST_F(FilesTest, ReadsGiveTheFilesBytesWhateverWasReadBefore) {
         std::int64_t offset;
         std::size_t count;
     } reads[] = {
-        {"a header field", 10, 4},     {"a row", 54, 2400},          {"across a block's end", 65530, 20},
-        {"back near the start", 3, 5}, {"larger than a block", 70000, 100000}, {"over the file's end", 199990, 30},
-        {"past the end", 250000, 8},   {"the first byte again", 0, 1},
+        {"a header field", 10, 4},
+        {"a row", 54, 2400},
+        {"across a block's end", 65530, 20},
+        {"back near the start", 3, 5},
+        {"larger than a block", 70000, 100000},
+        {"over the file's end", 199990, 30},
+        {"past the end", 250000, 8},
+        {"the first byte again", 0, 1},
     };
     writePatternFile("one.bin", 0);
     writePatternFile("two.bin", 99);

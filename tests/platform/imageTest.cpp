@@ -140,9 +140,14 @@ TEST_F(ImageTest, OpaqueRunsAreCutRightAtEveryEdge) {
     // some run or gap.
     const std::vector<const char*> pattern{"#..##.#", ".#.###.", "##...##", "#######", "......."};
     const PlaceCase places[] = {
-        {"inside", 1, 1},           {"cut by one at the left", -1, 0}, {"cut by two at the left", -2, 2},
-        {"cut at the right", 6, 1}, {"cut at the top", 2, -3},         {"cut at the bottom", 0, 5},
-        {"over every edge", -3, -2}, {"far outside", INT_MIN, 3},
+        {"inside", 1, 1},
+        {"cut by one at the left", -1, 0},
+        {"cut by two at the left", -2, 2},
+        {"cut at the right", 6, 1},
+        {"cut at the top", 2, -3},
+        {"cut at the bottom", 0, 5},
+        {"over every edge", -3, -2},
+        {"far outside", INT_MIN, 3},
     };
     Image image = createImage(14, 10, 0, 32);
     ASSERT_NE(image, nullptr);

@@ -38,7 +38,10 @@ std::vector<KeyString> readAllKeys() {
     return keys;
 }
 
-const KeyString arrowKey{"\xFF" "H", 2};
+const KeyString arrowKey{
+    "\xFF"
+    "H",
+    2};
 
 using InputStateTest = ScratchDirectoryTest;
 
@@ -54,13 +57,20 @@ TEST_F(InputStateTest, APressSinceTheLastPollIsReportedOnceAsHeld) {
         {"click between polls", {{'d', leftButton}, {'u', leftButton}, {'p', leftButton}, {'p', 0}}},
         {"held across polls", {{'d', leftButton}, {'p', leftButton}, {'p', leftButton}, {'u', leftButton}, {'p', 0}}},
         {"two buttons clicked between polls",
-         {{'d', leftButton}, {'u', leftButton}, {'d', rightButton}, {'u', rightButton},
-          {'p', leftButton | rightButton}, {'p', 0}}},
+         {{'d', leftButton},
+          {'u', leftButton},
+          {'d', rightButton},
+          {'u', rightButton},
+          {'p', leftButton | rightButton},
+          {'p', 0}}},
         {"click while another button is held",
-         {{'d', middleButton}, {'d', leftButton}, {'u', leftButton}, {'p', middleButton | leftButton},
+         {{'d', middleButton},
+          {'d', leftButton},
+          {'u', leftButton},
+          {'p', middleButton | leftButton},
           {'p', middleButton}}},
-        {"click, then pressed again", {{'d', leftButton}, {'u', leftButton}, {'d', leftButton}, {'p', leftButton},
-                                       {'p', leftButton}}},
+        {"click, then pressed again",
+         {{'d', leftButton}, {'u', leftButton}, {'d', leftButton}, {'p', leftButton}, {'p', leftButton}}},
         {"release of a button never pressed", {{'u', rightButton}, {'p', 0}}},
         {"click between the frame's poll and the drawing's poll",
          {{'p', 0}, {'d', leftButton}, {'u', leftButton}, {'l', leftButton}, {'p', leftButton}, {'p', 0}}},
@@ -99,13 +109,14 @@ struct PressPlaceCase {
 
 TEST_F(InputStateTest, APressNoPollHasSeenIsReportedWhereItWasMade) {
     const PressPlaceCase cases[] = {
-        {"click, then moved on", {{'d', 0, 0, 0}, {'u', 0, 0, 0}, {'m', 70, 80, 0}, {'p', 30, 40, 1}, {'p', 70, 80, 0}}},
+        {"click, then moved on",
+         {{'d', 0, 0, 0}, {'u', 0, 0, 0}, {'m', 70, 80, 0}, {'p', 30, 40, 1}, {'p', 70, 80, 0}}},
         {"pressed, moved on, still held",
          {{'d', 0, 0, 0}, {'m', 70, 80, 0}, {'p', 30, 40, 1}, {'p', 70, 80, 1}, {'m', 90, 10, 0}, {'p', 90, 10, 1}}},
         {"two clicks between polls: the first's place",
          {{'d', 0, 0, 0}, {'u', 0, 0, 0}, {'m', 70, 80, 0}, {'d', 0, 0, 0}, {'u', 0, 0, 0}, {'p', 30, 40, 1}}},
-        {"click, then out of the window", {{'d', 0, 0, 0}, {'u', 0, 0, 0}, {'o', 0, 0, 0}, {'p', 30, 40, 1},
-                                           {'p', -1, 0, 0}}},
+        {"click, then out of the window",
+         {{'d', 0, 0, 0}, {'u', 0, 0, 0}, {'o', 0, 0, 0}, {'p', 30, 40, 1}, {'p', -1, 0, 0}}},
         {"click outside the window, then in",
          {{'o', 0, 0, 0}, {'d', 0, 0, 0}, {'u', 0, 0, 0}, {'m', 70, 80, 0}, {'p', -1, 0, 0}, {'p', 70, 80, 0}}},
         {"the drawing's poll between: the press's place until the frame's poll",

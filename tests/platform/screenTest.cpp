@@ -42,9 +42,7 @@ Picture screenPicture() {
     return {screenWidth(), {pixels, pixels + static_cast<std::size_t>(screenWidth()) * screenHeight()}};
 }
 
-Picture lastFramePicture() {
-    return {windowWidth(), *recordedFrames().back().pixels};
-}
+Picture lastFramePicture() { return {windowWidth(), *recordedFrames().back().pixels}; }
 
 void fillScreen(std::uint32_t colour) {
     std::fill_n(screenPixels(), static_cast<std::size_t>(screenWidth()) * screenHeight(), colour);
@@ -140,8 +138,8 @@ TEST_F(CopyTest, CopiesAreCutAtEveryEdgeOfTheScreenAndReachTheWindowWhole) {
         const OwnedImage image = makeDistinctImage(c.imageWidth, c.imageHeight);
         ASSERT_NE(image, nullptr) << c.name;
         for (const bool transparent : {false, true}) {
-            Picture expected{testScreenWidth, std::vector<std::uint32_t>(testScreenWidth * copyScreenHeight,
-                                                                         screenBackgroundColour)};
+            Picture expected{testScreenWidth,
+                             std::vector<std::uint32_t>(testScreenWidth * copyScreenHeight, screenBackgroundColour)};
             for (int row = 0; row < c.imageHeight; ++row) {
                 for (int column = 0; column < c.imageWidth; ++column) {
                     const long long screenX = static_cast<long long>(c.x) + column;
@@ -273,8 +271,9 @@ ModelImage makeImage(int width, int height, std::uint32_t seed) {
         for (int x = 0; x < width; ++x) {
             // Every third pixel of the odd images is transparent.
             const bool transparent = (seed & 1) != 0 && (x + 2 * y) % 3 == 0;
-            const std::uint32_t pixel = transparent ? 0x80000000 | transparentColour
-                                                    : 0xC0000000 | (seed << 16) | static_cast<std::uint32_t>(y << 8 | x);
+            const std::uint32_t pixel = transparent
+                                            ? 0x80000000 | transparentColour
+                                            : 0xC0000000 | (seed << 16) | static_cast<std::uint32_t>(y << 8 | x);
             model.pixels.push_back(pixel);
             imageRow(model.image, y)[x] = pixel;
         }
@@ -305,7 +304,8 @@ std::vector<std::uint32_t> modelPicture(const std::vector<Step>& steps, std::vec
                 const int x = step.x + column;
                 const int y = step.y + row;
                 if (x < 0 || y < 0 || x >= testScreenWidth || y >= pageScreenHeight) continue;
-                const std::uint32_t pixel = step.image->pixels[static_cast<std::size_t>(row) * step.image->width + column];
+                const std::uint32_t pixel =
+                    step.image->pixels[static_cast<std::size_t>(row) * step.image->width + column];
                 if (!step.transparent) {
                     picture[static_cast<std::size_t>(y) * testScreenWidth + x] = pixel;
                 } else if ((pixel & rgbMask) != transparentColour) {
@@ -368,8 +368,11 @@ TEST_F(ScreenTest, EveryFrameShowsItsOwnCopiesWhateverChangedSinceTheFrameBefore
         ModelImage wall = makeImage(testScreenWidth + 2, pageScreenHeight + 2, 2);
         ModelImage stripes = makeImage(6, 40, 3);
         ModelImage block = makeImage(4, 9, 4);
-        std::vector<Step> frame{{nullptr, 0, 0, false},      {&wall, -1, -1, false},   {&stripes, 2, 20, true},
-                                {&block, 3, 28, false},      {&stripes, 5, 50, true}};
+        std::vector<Step> frame{{nullptr, 0, 0, false},
+                                {&wall, -1, -1, false},
+                                {&stripes, 2, 20, true},
+                                {&block, 3, 28, false},
+                                {&stripes, 5, 50, true}};
         std::vector<std::uint32_t> expected(testScreenWidth * pageScreenHeight, screenBackgroundColour);
         for (int repeat = 0; repeat < 3; ++repeat) {
             if (repeat == 1) {

@@ -54,10 +54,10 @@ const std::vector<std::uint32_t>& shownPicture() {
 }  // namespace
 
 TEST_F(TextTest, LinesWrapAtTheLastColumnAndRowsPastTheLastAreNotDrawn) {
-    clearScreen();  // shown black: the lines printed next are all the window is handed
+    clearScreen();      // shown black: the lines printed next are all the window is handed
     printLine("abcd");  // "d" goes on at the start of the second row
     EXPECT_EQ(shownPicture(), pictureWithText({"abc", "d"}));
-    printLine("xyz");   // a third row, which the screen does not have
+    printLine("xyz");  // a third row, which the screen does not have
     EXPECT_EQ(shownPicture(), pictureWithText({"abc", "d"}));
 }
 

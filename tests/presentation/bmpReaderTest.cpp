@@ -42,11 +42,9 @@ constexpr std::size_t heightField = 22;
 constexpr std::size_t planesField = 26;
 constexpr std::size_t bitsPerPixelField = 28;
 
-
 OwnedImage makeImage(int width, int height) {
     return OwnedImage{createImage(width, height, fillColour, imageBitsPerPixel)};
 }
-
 
 // An image of fillColour as makeImage leaves it.
 Picture filled(int width, int height) { return filledPicture(width, height, fillColour); }
@@ -174,7 +172,8 @@ Sample thirtyTwoBitSample() {
 
 // A width x height 24-bit sample, bottom-up, every pixel different.
 Sample generatedTwentyFourBitSample(int width, int height) {
-    Sample sample{{.width = width, .height = height, .bitsPerPixel = 24, .colourTable = {}, .fileRows = {}}, {width, {}}};
+    Sample sample{{.width = width, .height = height, .bitsPerPixel = 24, .colourTable = {}, .fileRows = {}},
+                  {width, {}}};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             sample.picture.pixels.push_back(0xFF000000 | (0x10 + x) << 16 | (0x20 + y) << 8 | (0x30 + y * width + x));
@@ -245,7 +244,8 @@ TEST_F(BmpReaderTest, EachPixelFormatDecodesToExactColours) {
         {"8 bits, colour table after a 108-byte information header", withInfoHeaderBytes(eightBitSample(), 108)},
         {"24 bits, planes field 0: read as 1", withPlanes(twentyFourBitSample(), 0)},
         {"4 bits, pixel rows well after the colour table", withPixelOffset(fourBitSample(), headerBytes + 16 * 4 + 20)},
-        {"24 bits, pixel rows at an offset that is not the end of the headers", withPixelOffset(twentyFourBitSample(), headerBytes + 7)},
+        {"24 bits, pixel rows at an offset that is not the end of the headers",
+         withPixelOffset(twentyFourBitSample(), headerBytes + 7)},
     };
     for (const FormatCase& c : cases) {
         const Picture& expected = c.sample.picture;
@@ -384,11 +384,11 @@ TEST_F(BmpReaderTest, ColourTableEntriesPastTheEndOfTheFileReadAsZero) {
     constexpr std::size_t tableOffset = fileHeaderBytes + infoHeaderBytes;
     constexpr std::size_t fileEnd = tableOffset + 2 * 4 + 2;
     BmpContents fixture{.width = 4,
-                       .height = 1,
-                       .bitsPerPixel = 8,
-                       .infoHeaderBytes = infoHeaderBytes,
-                       .colourTable = {0x102030, 0x405060, 0x708090},
-                       .fileRows = {}};
+                        .height = 1,
+                        .bitsPerPixel = 8,
+                        .infoHeaderBytes = infoHeaderBytes,
+                        .colourTable = {0x102030, 0x405060, 0x708090},
+                        .fileRows = {}};
     std::vector<std::uint8_t> bytes = patched(encodeBmp(fixture), pixelOffsetField, rowOffset, 4);
     const std::uint8_t row[] = {0, 1, 2, 3};
     std::copy(std::begin(row), std::end(row), bytes.begin() + rowOffset);
@@ -418,8 +418,8 @@ TEST_F(BmpReaderTest, PixelRowsPastTheEndOfTheFileLeaveTheImageUnchanged) {
 TEST_F(BmpReaderTest, HostileSizesInTheHeaderReadOnlyRowsTheFileHolds) {
     // The file holds two rows of two 24-bit pixels whatever its header says.
     const Sample small = generatedTwentyFourBitSample(2, 2);
-    const Picture firstTwoRowsTopDown{2, {small.picture.pixels[2], small.picture.pixels[3],
-                                          small.picture.pixels[0], small.picture.pixels[1]}};
+    const Picture firstTwoRowsTopDown{
+        2, {small.picture.pixels[2], small.picture.pixels[3], small.picture.pixels[0], small.picture.pixels[1]}};
     const struct {
         const char* name;
         std::int32_t width;

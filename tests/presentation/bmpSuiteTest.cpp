@@ -35,12 +35,12 @@ const std::filesystem::path suiteDirectory = hardeningDirectory / "bmpsuite";
 constexpr const char* python = "/usr/bin/python3";
 
 enum class Expected {
-    picture,      // loaded; every pixel as PIL decodes the file, but for the file's named difference
-    blackImage,   // the load refuses the pixel format or planes: the header's size, every pixel 0x00000000
-    emptyHandle,  // the width or the height is not positive: no image
-    emptyOrBlack, // larger than most machines can hold: no image, or an image whose pixels are all 0x00000000
-    compressed,   // the compression check fails: log line and status 255
-    notBitmap,    // the signature check fails: log line and status 255
+    picture,       // loaded; every pixel as PIL decodes the file, but for the file's named difference
+    blackImage,    // the load refuses the pixel format or planes: the header's size, every pixel 0x00000000
+    emptyHandle,   // the width or the height is not positive: no image
+    emptyOrBlack,  // larger than most machines can hold: no image, or an image whose pixels are all 0x00000000
+    compressed,    // the compression check fails: log line and status 255
+    notBitmap,     // the signature check fails: log line and status 255
 };
 
 // The game's rules that make a loaded picture differ from PIL's.
@@ -87,9 +87,9 @@ const SuiteCase suiteCases[] = {
     {"b/badrle4ter.bmp", Expected::compressed},
     {"b/badrlebis.bmp", Expected::compressed},
     {"b/badrleter.bmp", Expected::compressed},
-    {"b/badwidth.bmp", Expected::emptyHandle},  // width -127
+    {"b/badwidth.bmp", Expected::emptyHandle},                               // width -127
     {"b/pal8badindex.bmp", Expected::picture, Difference::fullColourTable},  // 101 entries
-    {"b/reallybig.bmp", Expected::emptyOrBlack},  // 3000000 x 2000000
+    {"b/reallybig.bmp", Expected::emptyOrBlack},                             // 3000000 x 2000000
     {"b/rgb16-880.bmp", Expected::compressed},
     {"b/rletopdown.bmp", Expected::compressed},
     {"b/shortfile.bmp", Expected::picture, Difference::missingRowsBlack},
@@ -217,8 +217,8 @@ Decoded refused(const std::string& why) {
 Decoded decodeWithPil(const std::vector<std::uint8_t>& bytes, bool truncated = false) {
     writeBytes("reference.bmp", bytes);
     // The script's path quoted for the shell: the checkout may lie in a folder with spaces.
-    const std::string command = std::string(python) + " '" + (hardeningDirectory / "decodeWithPil.py").string() +
-                                "'" + (truncated ? " --truncated" : "") + " reference.bmp";
+    const std::string command = std::string(python) + " '" + (hardeningDirectory / "decodeWithPil.py").string() + "'" +
+                                (truncated ? " --truncated" : "") + " reference.bmp";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return refused("cannot run " + command);
     std::vector<std::uint8_t> output;
@@ -274,8 +274,7 @@ std::uint32_t expectedPixel(const SuiteCase& c, const std::vector<std::uint8_t>&
             return 0x00000000;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return alpha << 24 | red << 16 | green << 8 | blue;
 }

@@ -65,9 +65,8 @@ struct HoverCase {
 
 TEST_F(DrawBoardTest, TheHoverArrowFollowsThePointersColumn) {
     const HoverCase cases[] = {
-        {"left edge", 0, 0},       {"end of column 0", 149, 0},  {"start of column 1", 150, 1},
-        {"column 3", 400, 3},      {"end of column 6", 749, 6},  {"right strip", 750, -1},
-        {"right edge", 799, -1},
+        {"left edge", 0, 0},         {"end of column 0", 149, 0}, {"start of column 1", 150, 1}, {"column 3", 400, 3},
+        {"end of column 6", 749, 6}, {"right strip", 750, -1},    {"right edge", 799, -1},
     };
     for (const HoverCase& c : cases) {
         const RecordedFrame& frame = draw(c.pointerX);
@@ -153,8 +152,8 @@ TEST_F(DrawBoardTest, BelowAShortBackgroundNothingOfAnEarlierFrameStays) {
                 drawn = drawn || isInside(x, y, tokenLeftPixel(filledColumn), tokenTopPixel(row), centredTokenPixels);
             }
             for (int column = 0; column < boardColumns; ++column) {
-                drawn = drawn || (column != filledColumn && isInside(x, y, arrowLeftPixel(column), arrowTopPixel,
-                                                                     centredArrowWidthPixels));
+                drawn = drawn || (column != filledColumn &&
+                                  isInside(x, y, arrowLeftPixel(column), arrowTopPixel, centredArrowWidthPixels));
             }
             if (drawn || pixelAt(frame, x, y) == screenBackgroundColour) continue;
             if (stalePixels++ == 0) firstStale = std::to_string(x) + ", " + std::to_string(y);
@@ -217,11 +216,9 @@ TEST_F(DrawBoardTest, WhereLargerImagesOverlapTheLaterCopyLiesOnTop) {
     gameState.board = Board{};
     gameState.board.cells[cellIndex(3, 0)] = redPlayer;  // the column has room: its neutral arrow is drawn
     const RecordedFrame& frame = draw(std::nullopt);
-    EXPECT_EQ(pixelAt(frame, arrowLeftPixel(3) + centredArrowWidthPixels / 2, tokenTopPixel(0) + 10),
-              shownNeutralArrow)
+    EXPECT_EQ(pixelAt(frame, arrowLeftPixel(3) + centredArrowWidthPixels / 2, tokenTopPixel(0) + 10), shownNeutralArrow)
         << "the neutral arrow over the top row's token";
-    EXPECT_EQ(pixelAt(frame, arrowLeftPixel(3) + centredArrowWidthPixels / 2, arrowHeightPixels + 10),
-              shownRedToken);
+    EXPECT_EQ(pixelAt(frame, arrowLeftPixel(3) + centredArrowWidthPixels / 2, arrowHeightPixels + 10), shownRedToken);
 }
 
 }  // namespace

@@ -14,12 +14,18 @@ struct ColumnCase {
 
 TEST(ColumnAt, EachRangeAndItsEdges) {
     const ColumnCase cases[] = {
-        {"left edge", 0, 0},          {"end of the wide first column", 149, 0},
-        {"start of column 1", 150, 1}, {"end of column 1", 249, 1},
-        {"start of column 3", 350, 3}, {"end of column 5", 649, 5},
-        {"start of column 6", 650, 6}, {"end of column 6", 749, 6},
-        {"right strip start", 750, std::nullopt}, {"right edge", 799, std::nullopt},
-        {"poll reported nothing", -1, std::nullopt}, {"far left", INT32_MIN, std::nullopt},
+        {"left edge", 0, 0},
+        {"end of the wide first column", 149, 0},
+        {"start of column 1", 150, 1},
+        {"end of column 1", 249, 1},
+        {"start of column 3", 350, 3},
+        {"end of column 5", 649, 5},
+        {"start of column 6", 650, 6},
+        {"end of column 6", 749, 6},
+        {"right strip start", 750, std::nullopt},
+        {"right edge", 799, std::nullopt},
+        {"poll reported nothing", -1, std::nullopt},
+        {"far left", INT32_MIN, std::nullopt},
         {"far right", INT32_MAX, std::nullopt},
     };
     for (const ColumnCase& c : cases) EXPECT_EQ(columnAt(c.x), c.column) << c.name;

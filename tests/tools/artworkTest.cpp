@@ -59,11 +59,10 @@ void expectEdgesBlendTowardEdgeColour(const std::vector<std::uint32_t>& overBlac
             ASSERT_GE(lowest, 0) << "at " << x << "," << y;
             ASSERT_LE(highest - lowest, 2) << "edge not blended toward the edge colour at " << x << "," << y;
 
-            const bool nextToTransparent =
-                (x > 0 && isTransparent(pixelAt(overBlack, width, x - 1, y))) ||
-                (x + 1 < width && isTransparent(pixelAt(overBlack, width, x + 1, y))) ||
-                (y > 0 && isTransparent(pixelAt(overBlack, width, x, y - 1))) ||
-                (y + 1 < height && isTransparent(pixelAt(overBlack, width, x, y + 1)));
+            const bool nextToTransparent = (x > 0 && isTransparent(pixelAt(overBlack, width, x - 1, y))) ||
+                                           (x + 1 < width && isTransparent(pixelAt(overBlack, width, x + 1, y))) ||
+                                           (y > 0 && isTransparent(pixelAt(overBlack, width, x, y - 1))) ||
+                                           (y + 1 < height && isTransparent(pixelAt(overBlack, width, x, y + 1)));
             if (nextToTransparent) {
                 ++boundaryPixels;
                 boundaryEdgeShare += greenShare;

@@ -39,8 +39,7 @@ TEST(TokenIcon, overAnyBackgroundLooksLikeTheTokenDrawnForIt) {
             int worst = 0;
             for (int y = 0; y < size; ++y) {
                 for (int x = 0; x < size; ++x) {
-                    const bool onToken =
-                        x >= margin && y >= margin && x < margin + tokenSize && y < margin + tokenSize;
+                    const bool onToken = x >= margin && y >= margin && x < margin + tokenSize && y < margin + tokenSize;
                     std::uint32_t expected = background;
                     if (onToken) {
                         const std::size_t at = static_cast<std::size_t>((y - margin) * tokenSize + x - margin);
@@ -49,8 +48,8 @@ TEST(TokenIcon, overAnyBackgroundLooksLikeTheTokenDrawnForIt) {
                     }
                     const std::uint32_t pixel = icon[static_cast<std::size_t>(y * size + x)];
                     for (const int shift : {16, 8, 0}) {
-                        worst = std::max(worst, std::abs(compositeChannel(pixel, background, shift) -
-                                                         channelOf(expected, shift)));
+                        worst = std::max(
+                            worst, std::abs(compositeChannel(pixel, background, shift) - channelOf(expected, shift)));
                     }
                 }
             }

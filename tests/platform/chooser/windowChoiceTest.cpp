@@ -109,8 +109,8 @@ TEST_F(WindowChoiceTest, ChoosesByTheEnvironmentAndTheCompositorsSocket) {
         setVariable("SDL_VIDEODRIVER", choice.driver);
         std::string waylandDisplay;
         if (choice.waylandDisplay != nullptr) {
-            waylandDisplay = choice.waylandDisplay[0] == '/' ? runtimeFolder + choice.waylandDisplay
-                                                              : choice.waylandDisplay;
+            waylandDisplay =
+                choice.waylandDisplay[0] == '/' ? runtimeFolder + choice.waylandDisplay : choice.waylandDisplay;
             setenv("WAYLAND_DISPLAY", waylandDisplay.c_str(), 1);
         }
         if (choice.hasX11Display) setenv("DISPLAY", ":0", 1);
