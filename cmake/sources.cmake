@@ -46,8 +46,8 @@ set(desktopWindowSources
   platform/desktop/keyRule.cpp
   platform/desktop/pictureInWindow.cpp)
 set(waylandKeySources
-  platform/wayland/keyStrings.cpp
-  platform/wayland/keyUsage.cpp)
+  platform/wayland/waylandKeyStrings.cpp
+  platform/wayland/waylandKeyUsage.cpp)
 set(platformHeadlessSources
   platform/headless/headlessClock.cpp
   platform/headless/headlessEvents.cpp

@@ -12,7 +12,7 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include "platform/wayland/keyStrings.h"
+#include "platform/wayland/waylandKeyStrings.h"
 #include "platform/wayland/waylandArrivedInput.h"
 
 namespace {
