@@ -24,7 +24,6 @@ set(platformX11Sources
   platform/sdl/sdlWindow.cpp
   platform/sdl/x11Connection.cpp)
 set(platformWaylandSources
-  platform/wayland/waylandArrivedInput.cpp
   platform/wayland/waylandBuffers.cpp
   platform/wayland/waylandConnection.cpp
   platform/wayland/waylandEvents.cpp

@@ -18,7 +18,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/wayland/waylandArrivedInput.h"
+#include "platform/inputState.h"
 #include "platform/wayland/waylandBackend.h"
 #include "platform/wayland/waylandSeat.h"
 
@@ -77,7 +77,7 @@ int openSignalDescriptor() {
 void takeSignals() {
     signalfd_siginfo signal;
     while (read(connection.signalDescriptor, &signal, sizeof signal) == static_cast<ssize_t>(sizeof signal)) {
-        keepCloseRequest();
+        queueCloseRequest();
     }
 }
 

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "platform/wayland/waylandArrivedInput.h"
 #include "platform/wayland/waylandBackend.h"
 #include "platform/wayland/waylandConnection.h"
 
@@ -21,18 +20,12 @@ std::int64_t nowNanoseconds() {
 
 }  // namespace
 
-void waylandTakeArrivedEvents() {
-    dispatchWaylandEvents(0);
-    noteArrivedInput();
-}
+void waylandTakeArrivedEvents() { dispatchWaylandEvents(0); }
 
-void waylandWaitForEvents() {
-    dispatchWaylandEvents(-1);
-    noteArrivedInput();
-}
+void waylandWaitForEvents() { dispatchWaylandEvents(-1); }
 
 // The compositor is answered all the while (it pings a window that seems
-// stuck); the input is kept for the next poll.
+// stuck); the input that comes meanwhile waits in the input state.
 void waylandPause(int milliseconds) {
     const std::int64_t end = nowNanoseconds() + milliseconds * nanosecondsPerMillisecond;
     for (std::int64_t left = end - nowNanoseconds(); left > 0; left = end - nowNanoseconds()) {

@@ -12,8 +12,8 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include "platform/inputState.h"
 #include "platform/wayland/waylandKeyStrings.h"
-#include "platform/wayland/waylandArrivedInput.h"
 
 namespace {
 
@@ -54,14 +54,14 @@ void handleKeymap(void*, wl_keyboard*, std::uint32_t format, int descriptor, std
     close(descriptor);
 }
 
-void handleEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) { keepFocus(true); }
-void handleLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) { keepFocus(false); }
+void handleEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) { noteFocus(true); }
+void handleLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) { noteFocus(false); }
 
 // Releases give nothing, and neither would the repeats a compositor might
 // send as presses of their own kind.
 void handleKey(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state) {
     if (state != WL_KEYBOARD_KEY_STATE_PRESSED || keyboard.state == nullptr) return;
-    keepKeyString(keyStringOfXkbPress(keyboard.state, key));
+    queueKeyString(keyStringOfXkbPress(keyboard.state, key));
 }
 
 void handleModifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,

@@ -13,8 +13,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/inputState.h"
 #include "platform/mouse.h"
-#include "platform/wayland/waylandArrivedInput.h"
 #include "platform/wayland/waylandConnection.h"
 #include "platform/wayland/waylandWindow.h"
 
@@ -61,20 +61,20 @@ void loadCursor() {
     wl_surface_commit(pointer.cursorSurface);
 }
 
-void keepPosition(wl_fixed_t surfaceX, wl_fixed_t surfaceY) {
+void notePosition(wl_fixed_t surfaceX, wl_fixed_t surfaceY) {
     const PointOnPicture point = pointOnWindowPicture(static_cast<int>(std::floor(wl_fixed_to_double(surfaceX))),
                                                       static_cast<int>(std::floor(wl_fixed_to_double(surfaceY))));
     if (point.onPicture) {
-        keepPointerMoved(point.x, point.y);
+        notePointerMoved(point.x, point.y);
     } else {
-        keepPointerInside(false);
+        notePointerInside(false);
     }
 }
 
 void handleEnter(void*, wl_pointer* entered, std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
     pointer.overPicture = surface == waylandContentSurface();
     if (!pointer.overPicture) {
-        keepPointerInside(false);  // on the title bar libdecor draws
+        notePointerInside(false);  // on the title bar libdecor draws
         return;
     }
     loadCursor();
@@ -83,17 +83,17 @@ void handleEnter(void*, wl_pointer* entered, std::uint32_t serial, wl_surface* s
                               static_cast<std::int32_t>(pointer.cursorImage->hotspot_x),
                               static_cast<std::int32_t>(pointer.cursorImage->hotspot_y));
     }
-    keepPosition(x, y);
+    notePosition(x, y);
 }
 
 void handleLeave(void*, wl_pointer*, std::uint32_t, wl_surface* surface) {
     if (surface != waylandContentSurface()) return;
     pointer.overPicture = false;
-    keepPointerInside(false);
+    notePointerInside(false);
 }
 
 void handleMotion(void*, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
-    if (pointer.overPicture) keepPosition(x, y);
+    if (pointer.overPicture) notePosition(x, y);
 }
 
 std::int32_t buttonBit(std::uint32_t button) {
@@ -111,7 +111,7 @@ void handleButton(void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_
     const bool down = state == WL_POINTER_BUTTON_STATE_PRESSED;
     if (down && !pointer.overPicture) return;
     const std::int32_t bit = buttonBit(button);
-    if (bit != 0) keepButton(bit, down);
+    if (bit != 0) noteButton(bit, down);
 }
 
 // Wayland counts the wheel down, X11 up: the steps change their sign.
@@ -121,7 +121,7 @@ void handleAxis(void*, wl_pointer*, std::uint32_t, std::uint32_t axis, wl_fixed_
     const int steps = static_cast<int>(pointer.unstepped / axisUnitsPerStep);
     if (steps == 0) return;
     pointer.unstepped -= steps * axisUnitsPerStep;
-    keepWheel(-steps);
+    noteWheel(-steps);
 }
 
 void handleFrame(void*, wl_pointer*) { pointer.stepsInThisFrame = false; }
@@ -134,7 +134,7 @@ void handleAxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
 void handleAxisDiscrete(void*, wl_pointer*, std::uint32_t axis, std::int32_t steps) {
     if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL || !pointer.overPicture) return;
     pointer.stepsInThisFrame = true;
-    keepWheel(-steps);
+    noteWheel(-steps);
 }
 
 // Sent from seat version 8 on only; the seat is bound at 7.
@@ -163,5 +163,5 @@ void stopPointer() {
     if (pointer.cursorSurface != nullptr) wl_surface_destroy(pointer.cursorSurface);
     if (pointer.cursorTheme != nullptr) wl_cursor_theme_destroy(pointer.cursorTheme);
     pointer = Pointer{};
-    keepPointerInside(false);
+    notePointerInside(false);
 }

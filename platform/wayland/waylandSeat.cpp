@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/wayland/waylandArrivedInput.h"
+#include "platform/inputState.h"
 #include "platform/wayland/waylandKeyboard.h"
 #include "platform/wayland/waylandPointer.h"
 
@@ -31,10 +31,10 @@ void followKeyboard(bool hasKeyboard) {
     seat.hasKeyboard = hasKeyboard;
     if (hasKeyboard) {
         startKeyboard(seat.seat);
-        keepFocus(false);  // until the keyboard enters the window
+        noteFocus(false);  // until the keyboard enters the window
     } else {
         stopKeyboard();
-        keepFocus(true);
+        noteFocus(true);
     }
 }
 
@@ -59,7 +59,7 @@ void bindWaylandSeat(wl_registry* registry, std::uint32_t name, std::uint32_t ve
     seat.seat = static_cast<wl_seat*>(
         wl_registry_bind(registry, name, &wl_seat_interface, std::min(version, seatVersion)));
     seat.name = name;
-    keepFocus(true);  // until a keyboard comes
+    noteFocus(true);  // until a keyboard comes
     wl_seat_add_listener(seat.seat, &seatListener, nullptr);
 }
 
@@ -72,7 +72,7 @@ void releaseWaylandSeat() {
     if (seat.seat == nullptr) return;
     stopPointer();
     stopKeyboard();
-    keepPointerInside(false);
+    notePointerInside(false);
     if (wl_seat_get_version(seat.seat) >= WL_SEAT_RELEASE_SINCE_VERSION) {
         wl_seat_release(seat.seat);
     } else {

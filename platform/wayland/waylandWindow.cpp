@@ -11,7 +11,7 @@
 #include <wayland-client.h>
 
 #include "platform/desktop/desktopEntry.h"
-#include "platform/wayland/waylandArrivedInput.h"
+#include "platform/inputState.h"
 #include "platform/wayland/waylandBackend.h"
 #include "platform/wayland/waylandBuffers.h"
 #include "platform/wayland/waylandConnection.h"
@@ -57,7 +57,7 @@ void handleConfigure(libdecor_frame* frame, libdecor_configuration* configuratio
     wl_surface_commit(window.surface);
 }
 
-void handleClose(libdecor_frame*, void*) { keepCloseRequest(); }
+void handleClose(libdecor_frame*, void*) { queueCloseRequest(); }
 
 // The title bar's surfaces are synchronised with the picture's.
 void handleCommit(libdecor_frame*, void*) { wl_surface_commit(window.surface); }
