@@ -26,6 +26,7 @@ import dataclasses
 import json
 import os
 import pwd
+import re
 import shutil
 import signal
 import subprocess
@@ -209,6 +210,13 @@ def gameEnvironment(compositor, extraEnvironment=None):
     environment.update(WAYLAND_DISPLAY=compositor.socket, XDG_RUNTIME_DIR=compositor.runtimeDirectory,
                        **(extraEnvironment or {}))
     return environment
+
+
+def pictureCommits(requests):
+    """How often the game committed the surface its picture is on, in its
+    WAYLAND_DEBUG=client output: the surface its window was made of."""
+    window = re.search(r"get_xdg_surface\(new id xdg_surface@\d+, (wl_surface@\d+)\)", requests)
+    return requests.count(window.group(1) + ".commit()") if window else 0
 
 
 def startGameOn(compositor, directory, extraEnvironment=None, arguments=(), program=None):
@@ -591,7 +599,7 @@ class NoSeatTest(unittest.TestCase):
         self.addCleanup(harness.stopGame, game)
         # The window is there: its first picture went to the compositor.
         deadline = time.monotonic() + harness.defaultTimeoutSeconds
-        while harness.gameOutput(game).count("wl_surface@3.commit()") < 2:
+        while pictureCommits(harness.gameOutput(game)) < 2:
             self.assertTrue(harness.isRunning(game), harness.gameOutput(game)[-2000:])
             self.assertLess(time.monotonic(), deadline, "no picture reached the compositor")
             time.sleep(harness.pollIntervalSeconds)
