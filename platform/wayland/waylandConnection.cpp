@@ -109,6 +109,21 @@ void takeSignals() {
     std::exit(lostConnectionStatus);
 }
 
+// Dispatches, through libdecor, the events read before and those the
+// connection holds now, without waiting; returns how many there were.
+int dispatchDecorEvents() {
+    const int dispatched = libdecor_dispatch(connection.decor, 0);
+    if (dispatched < 0 || wl_display_get_error(connection.display) != 0) failOnLostConnection();
+    return dispatched;
+}
+
+// Sends the queued requests; false when the socket is full and some wait.
+bool flushRequests() {
+    if (wl_display_flush(connection.display) >= 0) return true;
+    if (errno != EAGAIN) failOnLostConnection();
+    return false;
+}
+
 std::int64_t nowNanoseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -146,32 +161,28 @@ void failToOpenWaylandWindow(const char* reason) {
     std::exit(noWindowStatus);
 }
 
+// libdecor asks a client with an event loop of its own to poll the
+// descriptor libdecor_get_fd gives and to call libdecor_dispatch when it is
+// readable. The wait does so beside the signals, and dispatches with a
+// timeout of 0: only its own poll sleeps, so a signal always ends it.
 void waitForWayland(int timeoutMilliseconds) {
-    wl_display* display = connection.display;
-    // Events read before are dispatched first, and then nothing is waited for.
-    while (wl_display_prepare_read(display) != 0) {
-        if (wl_display_dispatch_pending(display) < 0) failOnLostConnection();
-        timeoutMilliseconds = 0;
-    }
-    pollfd descriptors[2] = {{wl_display_get_fd(display), POLLIN, 0}, {connection.signalDescriptor, POLLIN, 0}};
-    if (wl_display_flush(display) < 0) {
-        if (errno != EAGAIN) {
-            wl_display_cancel_read(display);
+    // Events read before, or there to be read, are dispatched first, and then
+    // nothing is waited for.
+    if (dispatchDecorEvents() > 0) timeoutMilliseconds = 0;
+    pollfd descriptors[2] = {{libdecor_get_fd(connection.decor), POLLIN, 0}, {connection.signalDescriptor, POLLIN, 0}};
+    if (!flushRequests()) descriptors[0].events |= POLLOUT;  // the rest goes when the socket has room
+    const int ready = poll(descriptors, connection.signalDescriptor >= 0 ? 2 : 1, timeoutMilliseconds);
+    if (ready > 0) {
+        if ((descriptors[0].revents & POLLIN) != 0) {
+            dispatchDecorEvents();
+        } else if ((descriptors[0].revents & (POLLERR | POLLHUP)) != 0) {
             failOnLostConnection();
         }
-        descriptors[0].events |= POLLOUT;  // the rest goes when the socket has room
+        if ((descriptors[1].revents & POLLIN) != 0) takeSignals();
     }
-    const int ready = poll(descriptors, connection.signalDescriptor >= 0 ? 2 : 1, timeoutMilliseconds);
-    if (ready > 0 && (descriptors[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
-        if (wl_display_read_events(display) < 0) failOnLostConnection();
-    } else {
-        wl_display_cancel_read(display);
-    }
-    if (ready > 0 && (descriptors[1].revents & POLLIN) != 0) takeSignals();
-    if (wl_display_dispatch_pending(display) < 0) failOnLostConnection();
     // What the listeners answered (a configure's acknowledgement, a pong)
     // goes out now, not at the next wait.
-    if (wl_display_flush(display) < 0 && errno != EAGAIN) failOnLostConnection();
+    flushRequests();
 }
 
 void roundtripWayland() {

@@ -34,7 +34,8 @@ libdecor* waylandDecorContext();
 
 // Sleeps until the compositor sends events or SIGINT or SIGTERM comes, for
 // `timeoutMilliseconds` at most (-1: for as long as it takes, 0: not at all),
-// then dispatches what arrived; a signal is queued as a close request. A
+// then dispatches what arrived through libdecor; a signal is queued as a
+// close request. Events already read are dispatched without sleeping. A
 // lost connection or a protocol error is reported and ends the process with
 // status 1.
 void waitForWayland(int timeoutMilliseconds);
