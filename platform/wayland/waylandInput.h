@@ -9,7 +9,8 @@
 // waits for a signal. The pointer gives the position on the picture, outside
 // once it leaves or is over the black border or the title bar, buttons as
 // the poll's bits and the wheel in steps (up positive); the keyboard gives
-// the focus and a key string for each press (platform/wayland/waylandKeyStrings.h).
+// the focus and a key string for each press
+// (platform/wayland/waylandKeyStrings.h).
 #pragma once
 
 // Watches the compositor's seats and takes the first, and waits until its
