@@ -22,14 +22,9 @@ set(platformX11Sources
   platform/sdl/sdlWindow.cpp
   platform/sdl/x11Connection.cpp)
 set(platformWaylandSources
-  platform/wayland/waylandArrivedInput.cpp
-  platform/wayland/waylandBuffers.cpp
   platform/wayland/waylandConnection.cpp
-  platform/wayland/waylandEvents.cpp
-  platform/wayland/waylandKeyboard.cpp
-  platform/wayland/waylandPointer.cpp
-  platform/wayland/waylandProgram.cpp
-  platform/wayland/waylandSeat.cpp
+  platform/wayland/waylandInput.cpp
+  platform/wayland/waylandSurface.cpp
   platform/wayland/waylandWindow.cpp)
 # The viererreihe program's choice of window, a library of its own: the unit
 # tests drive it with the environment and a socket of their own.
@@ -47,8 +42,8 @@ set(desktopWindowSources
 set(sdlKeySources
   platform/sdl/sdlKeys.cpp)
 set(waylandKeySources
-  platform/wayland/keyStrings.cpp
-  platform/wayland/keyUsage.cpp)
+  platform/wayland/waylandKeyStrings.cpp
+  platform/wayland/waylandKeyUsage.cpp)
 set(platformHeadlessSources
   platform/headless/headlessClock.cpp
   platform/headless/headlessEvents.cpp

@@ -1,31 +1,32 @@
 // platform/wayland/waylandConnection.cpp - connecting, binding the globals,
-// the wait in poll() and the end of a lost connection.
-//
-// SIGINT and SIGTERM are blocked and read from a signalfd beside the
-// display's descriptor: as on X11, a signal is the close button's request.
+// libdecor's context, the wait in poll() with the signals beside it, the
+// backend's waits and the end of a lost connection.
 
 #include "platform/wayland/waylandConnection.h"
 
+#include <libdecor.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
+#include <time.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "platform/wayland/waylandArrivedInput.h"
-#include "platform/wayland/waylandBackend.h"
-#include "platform/wayland/waylandSeat.h"
+#include "platform/backend.h"
+#include "platform/inputState.h"
 
 namespace {
 
 constexpr int noWindowStatus = 1;
 constexpr int lostConnectionStatus = 1;
+constexpr std::int64_t nanosecondsPerMillisecond = 1000000;
 
 // The versions this code was written for: surface damage in buffer pixels
 // needs wl_compositor 4.
@@ -37,10 +38,12 @@ struct Connection {
     wl_registry* registry = nullptr;
     wl_compositor* compositor = nullptr;
     wl_shm* shm = nullptr;
+    libdecor* decor = nullptr;
     int signalDescriptor = -1;
 };
 
 Connection connection;
+libdecor_interface decorInterface{};
 
 // The display WAYLAND_DISPLAY names, or libwayland's default.
 std::string displayName() {
@@ -48,6 +51,8 @@ std::string displayName() {
     return name != nullptr && *name != '\0' ? name : "wayland-0";
 }
 
+// The seat is the input's, bound through a registry of its own
+// (platform/wayland/waylandInput.cpp).
 void handleGlobal(void*, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version) {
     if (std::strcmp(interface, wl_compositor_interface.name) == 0 && version >= compositorVersion &&
         connection.compositor == nullptr) {
@@ -55,14 +60,19 @@ void handleGlobal(void*, wl_registry* registry, std::uint32_t name, const char* 
             static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, compositorVersion));
     } else if (std::strcmp(interface, wl_shm_interface.name) == 0 && connection.shm == nullptr) {
         connection.shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, shmVersion));
-    } else if (std::strcmp(interface, wl_seat_interface.name) == 0) {
-        bindWaylandSeat(registry, name, version);
     }
 }
 
-void handleGlobalRemove(void*, wl_registry*, std::uint32_t name) { forgetWaylandSeat(name); }
+void handleGlobalRemove(void*, wl_registry*, std::uint32_t) {}
 
 const wl_registry_listener registryListener = {handleGlobal, handleGlobalRemove};
+
+void handleDecorError(libdecor*, libdecor_error error, const char* message) {
+    if (error == LIBDECOR_ERROR_COMPOSITOR_INCOMPATIBLE) {
+        failToOpenWaylandWindow("der Compositor bietet keine Fenster an (xdg-shell fehlt)");
+    }
+    (void)message;  // a frame libdecor cannot place is its own affair
+}
 
 // SIGINT and SIGTERM come through a descriptor, not a handler.
 int openSignalDescriptor() {
@@ -77,7 +87,7 @@ int openSignalDescriptor() {
 void takeSignals() {
     signalfd_siginfo signal;
     while (read(connection.signalDescriptor, &signal, sizeof signal) == static_cast<ssize_t>(sizeof signal)) {
-        keepCloseRequest();
+        queueCloseRequest();
     }
 }
 
@@ -99,11 +109,32 @@ void takeSignals() {
     std::exit(lostConnectionStatus);
 }
 
+// Dispatches, through libdecor, the events read before and those the
+// connection holds now, without waiting; returns how many there were.
+int dispatchDecorEvents() {
+    const int dispatched = libdecor_dispatch(connection.decor, 0);
+    if (dispatched < 0 || wl_display_get_error(connection.display) != 0) failOnLostConnection();
+    return dispatched;
+}
+
+// Sends the queued requests; false when the socket is full and some wait.
+bool flushRequests() {
+    if (wl_display_flush(connection.display) >= 0) return true;
+    if (errno != EAGAIN) failOnLostConnection();
+    return false;
+}
+
+std::int64_t nowNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 * nanosecondsPerMillisecond + now.tv_nsec;
+}
+
 }  // namespace
 
-bool connectToCompositor() {
+void connectToCompositor() {
     connection.display = wl_display_connect(nullptr);
-    if (connection.display == nullptr) return false;
+    if (connection.display == nullptr) failToOpenWaylandWindow("kein Wayland-Compositor antwortet");
     connection.signalDescriptor = openSignalDescriptor();
     connection.registry = wl_display_get_registry(connection.display);
     wl_registry_add_listener(connection.registry, &registryListener, nullptr);
@@ -114,15 +145,15 @@ bool connectToCompositor() {
     if (connection.shm == nullptr) {
         failToOpenWaylandWindow("der Compositor bietet keinen gemeinsamen Speicher an (wl_shm)");
     }
-    // The seat's pointer and keyboard, bound in the first round, tell what
-    // they are (the keymap, too) in the second.
-    roundtripWayland();
-    return true;
+    decorInterface.error = handleDecorError;
+    connection.decor = libdecor_new(connection.display, &decorInterface);
+    if (connection.decor == nullptr) failToOpenWaylandWindow("libdecor kann keinen Rahmen machen");
 }
 
 wl_display* waylandDisplay() { return connection.display; }
 wl_compositor* waylandCompositor() { return connection.compositor; }
 wl_shm* waylandShm() { return connection.shm; }
+libdecor* waylandDecorContext() { return connection.decor; }
 
 void failToOpenWaylandWindow(const char* reason) {
     std::fprintf(stderr, "Viererreihe: Das Fenster konnte nicht geöffnet werden: %s (versucht: WAYLAND_DISPLAY=%s)\n",
@@ -130,34 +161,28 @@ void failToOpenWaylandWindow(const char* reason) {
     std::exit(noWindowStatus);
 }
 
-void waylandFailToConnect() { failToOpenWaylandWindow("kein Wayland-Compositor antwortet"); }
-
-void dispatchWaylandEvents(int timeoutMilliseconds) {
-    wl_display* display = connection.display;
-    // Events read before are dispatched first, and then nothing is waited for.
-    while (wl_display_prepare_read(display) != 0) {
-        if (wl_display_dispatch_pending(display) < 0) failOnLostConnection();
-        timeoutMilliseconds = 0;
-    }
-    pollfd descriptors[2] = {{wl_display_get_fd(display), POLLIN, 0}, {connection.signalDescriptor, POLLIN, 0}};
-    if (wl_display_flush(display) < 0) {
-        if (errno != EAGAIN) {
-            wl_display_cancel_read(display);
+// libdecor asks a client with an event loop of its own to poll the
+// descriptor libdecor_get_fd gives and to call libdecor_dispatch when it is
+// readable. The wait does so beside the signals, and dispatches with a
+// timeout of 0: only its own poll sleeps, so a signal always ends it.
+void waitForWayland(int timeoutMilliseconds) {
+    // Events read before, or there to be read, are dispatched first, and then
+    // nothing is waited for.
+    if (dispatchDecorEvents() > 0) timeoutMilliseconds = 0;
+    pollfd descriptors[2] = {{libdecor_get_fd(connection.decor), POLLIN, 0}, {connection.signalDescriptor, POLLIN, 0}};
+    if (!flushRequests()) descriptors[0].events |= POLLOUT;  // the rest goes when the socket has room
+    const int ready = poll(descriptors, connection.signalDescriptor >= 0 ? 2 : 1, timeoutMilliseconds);
+    if (ready > 0) {
+        if ((descriptors[0].revents & POLLIN) != 0) {
+            dispatchDecorEvents();
+        } else if ((descriptors[0].revents & (POLLERR | POLLHUP)) != 0) {
             failOnLostConnection();
         }
-        descriptors[0].events |= POLLOUT;  // the rest goes when the socket has room
+        if ((descriptors[1].revents & POLLIN) != 0) takeSignals();
     }
-    const int ready = poll(descriptors, connection.signalDescriptor >= 0 ? 2 : 1, timeoutMilliseconds);
-    if (ready > 0 && (descriptors[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
-        if (wl_display_read_events(display) < 0) failOnLostConnection();
-    } else {
-        wl_display_cancel_read(display);
-    }
-    if (ready > 0 && (descriptors[1].revents & POLLIN) != 0) takeSignals();
-    if (wl_display_dispatch_pending(display) < 0) failOnLostConnection();
     // What the listeners answered (a configure's acknowledgement, a pong)
     // goes out now, not at the next wait.
-    if (wl_display_flush(display) < 0 && errno != EAGAIN) failOnLostConnection();
+    flushRequests();
 }
 
 void roundtripWayland() {
@@ -166,11 +191,29 @@ void roundtripWayland() {
 
 void disconnectFromCompositor() {
     if (connection.display == nullptr) return;
-    releaseWaylandSeat();
+    if (connection.decor != nullptr) libdecor_unref(connection.decor);
     if (connection.shm != nullptr) wl_shm_destroy(connection.shm);
     if (connection.compositor != nullptr) wl_compositor_destroy(connection.compositor);
     wl_registry_destroy(connection.registry);
     wl_display_disconnect(connection.display);
     if (connection.signalDescriptor >= 0) close(connection.signalDescriptor);
     connection = Connection{};
+}
+
+void backendTakeArrivedEvents() { waitForWayland(0); }
+
+// The window always sleeps, whatever is awaited.
+bool backendWaitForEvents(Awaited) {
+    waitForWayland(-1);
+    return true;
+}
+
+// The compositor is answered all the while (it pings a window that seems
+// stuck); the input that comes meanwhile waits in the input state.
+void backendPause(int milliseconds) {
+    const std::int64_t end = nowNanoseconds() + milliseconds * nanosecondsPerMillisecond;
+    for (std::int64_t left = end - nowNanoseconds(); left > 0; left = end - nowNanoseconds()) {
+        // Rounded up to whole milliseconds, so the pause never ends early.
+        waitForWayland(static_cast<int>((left + nanosecondsPerMillisecond - 1) / nanosecondsPerMillisecond));
+    }
 }

@@ -1,22 +1,32 @@
 // platform/wayland/waylandConnection.h - the connection to the compositor:
-// the objects bound from it, the signals that ask the game to close, and the
-// one wait every other Wayland file sleeps in.
-// Platform layer, game backend, internal to platform/wayland.
+// the objects bound from it, libdecor's context on it, the signals that ask
+// the game to close, the one wait every other Wayland file sleeps in, and
+// the German lines that say why the window cannot open or is gone.
+// Platform layer, game backend, internal to platform/wayland. It knows
+// nothing of the window or the input above it.
+//
+// One thread, no OpenGL. SIGINT and SIGTERM are blocked and read from a
+// signalfd in the same poll() as the compositor's connection: as on X11, a
+// signal is the close button's request, and every wait ends on it.
 #pragma once
 
+struct libdecor;
 struct wl_compositor;
 struct wl_display;
 struct wl_shm;
 
-// Connects to the compositor named by WAYLAND_DISPLAY and binds the
-// compositor, shared memory and the first seat. False when no compositor
-// answers; a compositor without what the window needs is reported and ends
+// Connects to the compositor named by WAYLAND_DISPLAY, binds the compositor
+// and shared memory, and starts libdecor on the connection. When no
+// compositor answers, or one lacks what the window needs, says why and ends
 // the process with status 1.
-bool connectToCompositor();
+void connectToCompositor();
 
+// What connectToCompositor bound; nullptr before it and after
+// disconnectFromCompositor.
 wl_display* waylandDisplay();
 wl_compositor* waylandCompositor();
 wl_shm* waylandShm();
+libdecor* waylandDecorContext();
 
 // Says why the window cannot open, with the Wayland display tried, and ends
 // the process with status 1.
@@ -24,11 +34,15 @@ wl_shm* waylandShm();
 
 // Sleeps until the compositor sends events or SIGINT or SIGTERM comes, for
 // `timeoutMilliseconds` at most (-1: for as long as it takes, 0: not at all),
-// then dispatches what arrived. A lost connection or a protocol error is
-// reported and ends the process with status 1.
-void dispatchWaylandEvents(int timeoutMilliseconds);
+// then dispatches what arrived through libdecor; a signal is queued as a
+// close request. Events already read are dispatched without sleeping. A
+// lost connection or a protocol error is reported and ends the process with
+// status 1.
+void waitForWayland(int timeoutMilliseconds);
 
-// Sends what is queued and waits until the compositor has handled it.
+// Sends what is queued and waits until the compositor has handled it; a
+// signal does not end this wait.
 void roundtripWayland();
 
+// Gives back libdecor, the bound objects and the connection.
 void disconnectFromCompositor();

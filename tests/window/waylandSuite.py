@@ -16,6 +16,7 @@ needs.
 import argparse
 import contextlib
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -34,6 +35,13 @@ import windowHarness as harness
 settings = argparse.Namespace()
 closeButtonFromTopRight = (14, 12)  # the close button in libdecor's title bar, from the window's top-right corner
 settleSeconds = 0.5
+
+
+def pictureCommits(requests):
+    """How often the game committed the surface its picture is on, in its
+    WAYLAND_DEBUG=client output: the surface its window was made of."""
+    window = re.search(r"get_xdg_surface\(new id xdg_surface@\d+, (wl_surface@\d+)\)", requests)
+    return requests.count(window.group(1) + ".commit()") if window else 0
 
 
 def expectFrameStays(game, expected, description, seconds=settleSeconds):
@@ -312,7 +320,7 @@ class NoSeatTest(unittest.TestCase):
         self.addCleanup(harness.stopGame, game)
         # The window is there: its first picture went to the compositor.
         deadline = time.monotonic() + harness.defaultTimeoutSeconds
-        while harness.gameOutput(game).count("wl_surface@3.commit()") < 2:
+        while pictureCommits(harness.gameOutput(game)) < 2:
             self.assertTrue(harness.isRunning(game), harness.gameOutput(game)[-2000:])
             self.assertLess(time.monotonic(), deadline, "no picture reached the compositor")
             time.sleep(harness.pollIntervalSeconds)

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "platform/wayland/keyStrings.h"
+#include "platform/wayland/waylandKeyStrings.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ struct PressCase {
     KeyString expected;
 };
 
-TEST(KeyStringsTest, EachPressGivesTheKeyStringOfTheRule) {
+TEST(WaylandKeyStringsTest, EachPressGivesTheKeyStringOfTheRule) {
     const PressCase cases[] = {
         {"j", "us", "", {}, false, keyJ, "j"},
         {"Shift+j", "us", "", {keyLeftShift}, false, keyJ, "J"},
@@ -118,7 +118,7 @@ TEST(KeyStringsTest, EachPressGivesTheKeyStringOfTheRule) {
     }
 }
 
-TEST(KeyStringsTest, ModifierKeysAloneGiveNoKeyString) {
+TEST(WaylandKeyStringsTest, ModifierKeysAloneGiveNoKeyString) {
     const std::uint32_t modifiers[] = {keyLeftShift, 54, keyLeftCtrl, 97, keyLeftAlt, keyRightAlt,
                                        keyLeftSuper, 126, keyCapsLock, keyNumLock};
     for (const char* layout : {"us", "de"}) {
@@ -132,7 +132,7 @@ TEST(KeyStringsTest, ModifierKeysAloneGiveNoKeyString) {
     }
 }
 
-TEST(KeyStringsTest, NoKeyGivesTheCloseKeyString) {
+TEST(WaylandKeyStringsTest, NoKeyGivesTheCloseKeyString) {
     const std::vector<std::vector<std::uint32_t>> modifierSets = {
         {}, {keyLeftShift}, {keyLeftCtrl}, {keyLeftAlt}, {keyRightAlt}, {keyLeftSuper}, {keyLeftCtrl, keyLeftShift}};
     for (const char* layout : {"us", "de"}) {

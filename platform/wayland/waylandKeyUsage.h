@@ -1,5 +1,5 @@
-// platform/wayland/keyUsage.h - which physical key an evdev key code names,
-// as the number the USB HID usage tables give it (keyboard page 0x07).
+// platform/wayland/waylandKeyUsage.h - which physical key an evdev key code
+// names, as the number the USB HID usage tables give it (keyboard page 0x07).
 // Platform layer, game backend, internal: no state, no Wayland calls.
 //
 // The number is what the X11 window reports for the same key, so both

@@ -1,9 +1,9 @@
-// platform/wayland/keyStrings.h - the key string one key press gives on the
-// Wayland window: what xkbcommon makes of the key with the layout and the
-// modifiers held, put through the rule both windows follow
-// (platform/desktop/keyRule.h), so that X11 and Wayland give the same strings for
-// the same keys. The code byte is the key's USB HID usage id
-// (platform/wayland/keyUsage.h).
+// platform/wayland/waylandKeyStrings.h - the key string one key press gives
+// on the Wayland window: what xkbcommon makes of the key with the layout and
+// the modifiers held, put through the rule both windows follow
+// (platform/desktop/keyRule.h), so that X11 and Wayland give the same strings
+// for the same keys. The code byte is the key's USB HID usage id
+// (platform/wayland/waylandKeyUsage.h).
 // Platform layer, game backend, internal: a pure function over xkbcommon's
 // state, no Wayland calls, so tests drive it with keymaps compiled by name.
 #pragma once

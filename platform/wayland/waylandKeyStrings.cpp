@@ -1,12 +1,12 @@
-// platform/wayland/keyStrings.cpp - a key press to its key string through
-// xkbcommon.
+// platform/wayland/waylandKeyStrings.cpp - a key press to its key string
+// through xkbcommon.
 
-#include "platform/wayland/keyStrings.h"
+#include "platform/wayland/waylandKeyStrings.h"
 
 #include <xkbcommon/xkbcommon.h>
 
 #include "platform/desktop/keyRule.h"
-#include "platform/wayland/keyUsage.h"
+#include "platform/wayland/waylandKeyUsage.h"
 
 namespace {
 

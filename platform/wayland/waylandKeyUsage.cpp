@@ -1,7 +1,7 @@
-// platform/wayland/keyUsage.cpp - the table from evdev key codes to USB HID
-// usage ids.
+// platform/wayland/waylandKeyUsage.cpp - the table from evdev key codes to USB
+// HID usage ids.
 
-#include "platform/wayland/keyUsage.h"
+#include "platform/wayland/waylandKeyUsage.h"
 
 #include <array>
 #include <cstddef>

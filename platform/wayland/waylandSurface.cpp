@@ -1,7 +1,7 @@
-// platform/wayland/waylandBuffers.cpp - the memfd pool, its two buffers and
-// the copy of the changed rows into a free one.
+// platform/wayland/waylandSurface.cpp - the picture's surface, the memfd
+// pool, its two buffers and the copy of the changed rows into a free one.
 
-#include "platform/wayland/waylandBuffers.h"
+#include "platform/wayland/waylandSurface.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/wayland/waylandBackend.h"
+#include "platform/backend.h"
 #include "platform/wayland/waylandConnection.h"
 
 namespace {
@@ -29,23 +29,23 @@ struct WindowBuffer {
     int staleLast = noRow;
 };
 
-struct Buffers {
+struct Picture {
     wl_surface* surface = nullptr;
+    int width = 0;
+    int height = 0;
     int windowWidth = 0;
     int windowHeight = 0;
-    int pictureWidth = 0;
-    int pictureHeight = 0;
-    PicturePlace place;
+    PicturePlace place;  // in the window
     void* memory = nullptr;
     std::size_t bytes = 0;
     WindowBuffer buffers[bufferCount];
     // The page last handed over: the whole picture, which a window of a
     // new size shows at once.
-    const std::uint32_t* picture = nullptr;
-    int pictureStride = 0;  // pixels from one line of `picture` to the next
+    const std::uint32_t* page = nullptr;
+    int pageStride = 0;  // pixels from one line of `page` to the next
 };
 
-Buffers window;
+Picture picture;
 
 void handleRelease(void* data, wl_buffer*) { static_cast<WindowBuffer*>(data)->busy = false; }
 
@@ -63,13 +63,13 @@ void addStaleRows(WindowBuffer& buffer, int first, int last) {
 }
 
 void destroyBuffers() {
-    for (WindowBuffer& buffer : window.buffers) {
+    for (WindowBuffer& buffer : picture.buffers) {
         if (buffer.buffer != nullptr) wl_buffer_destroy(buffer.buffer);
         buffer = WindowBuffer{};
     }
-    if (window.memory != nullptr) munmap(window.memory, window.bytes);
-    window.memory = nullptr;
-    window.bytes = 0;
+    if (picture.memory != nullptr) munmap(picture.memory, picture.bytes);
+    picture.memory = nullptr;
+    picture.bytes = 0;
 }
 
 // New buffers, black (a new memfd holds zeros, and the pixels' top byte is
@@ -86,7 +86,7 @@ void makeBuffers(int width, int height) {
     if (memory == MAP_FAILED) failToOpenWaylandWindow("kein gemeinsamer Speicher für das Bild");
     wl_shm_pool* pool = wl_shm_create_pool(waylandShm(), descriptor, static_cast<std::int32_t>(bytes));
     for (int index = 0; index < bufferCount; ++index) {
-        WindowBuffer& buffer = window.buffers[index];
+        WindowBuffer& buffer = picture.buffers[index];
         buffer.buffer = wl_shm_pool_create_buffer(pool, static_cast<std::int32_t>(bufferBytes * index), width, height,
                                                   static_cast<std::int32_t>(stride), WL_SHM_FORMAT_XRGB8888);
         buffer.pixels = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(memory) + bufferBytes * index);
@@ -95,8 +95,8 @@ void makeBuffers(int width, int height) {
     // The buffers keep the pool's memory; the pool and descriptor can go.
     wl_shm_pool_destroy(pool);
     close(descriptor);
-    window.memory = memory;
-    window.bytes = bytes;
+    picture.memory = memory;
+    picture.bytes = bytes;
 }
 
 // The window rows `first`..`last` of the picture fall on, cut to the window.
@@ -106,38 +106,38 @@ struct WindowRows {
 };
 
 WindowRows windowRowsOf(int first, int last) {
-    return {std::max(first + window.place.top, 0), std::min(last + window.place.top, window.windowHeight - 1)};
+    return {std::max(first + picture.place.top, 0), std::min(last + picture.place.top, picture.windowHeight - 1)};
 }
 
 // Copies the rows `buffer` lacks from the picture, damages them and shows
 // the buffer.
 void showBuffer(WindowBuffer& buffer) {
-    if (buffer.staleFirst != noRow && window.picture != nullptr) {
-        const int firstColumn = std::max(0, -window.place.left);
-        const int lastColumn = std::min(window.pictureWidth, window.windowWidth - window.place.left) - 1;
+    if (buffer.staleFirst != noRow && picture.page != nullptr) {
+        const int firstColumn = std::max(0, -picture.place.left);
+        const int lastColumn = std::min(picture.width, picture.windowWidth - picture.place.left) - 1;
         const WindowRows rows = windowRowsOf(buffer.staleFirst, buffer.staleLast);
         if (firstColumn <= lastColumn && rows.first <= rows.last) {
             const std::size_t rowBytes = static_cast<std::size_t>(lastColumn - firstColumn + 1) * bytesPerPixel;
             for (int row = rows.first; row <= rows.last; ++row) {
-                const int pictureRow = row - window.place.top;
-                std::memcpy(buffer.pixels + static_cast<std::size_t>(row) * window.windowWidth +
-                                (window.place.left + firstColumn),
-                            window.picture + static_cast<std::size_t>(pictureRow) * window.pictureStride + firstColumn,
+                const int pictureRow = row - picture.place.top;
+                std::memcpy(buffer.pixels + static_cast<std::size_t>(row) * picture.windowWidth +
+                                (picture.place.left + firstColumn),
+                            picture.page + static_cast<std::size_t>(pictureRow) * picture.pageStride + firstColumn,
                             rowBytes);
             }
-            wl_surface_damage_buffer(window.surface, window.place.left + firstColumn, rows.first,
+            wl_surface_damage_buffer(picture.surface, picture.place.left + firstColumn, rows.first,
                                      lastColumn - firstColumn + 1, rows.last - rows.first + 1);
         }
     }
     buffer.staleFirst = noRow;
     buffer.staleLast = noRow;
-    wl_surface_attach(window.surface, buffer.buffer, 0, 0);
-    wl_surface_commit(window.surface);
+    wl_surface_attach(picture.surface, buffer.buffer, 0, 0);
+    wl_surface_commit(picture.surface);
     buffer.busy = true;
 }
 
 WindowBuffer* freeBuffer() {
-    for (WindowBuffer& buffer : window.buffers) {
+    for (WindowBuffer& buffer : picture.buffers) {
         if (!buffer.busy) return &buffer;
     }
     return nullptr;
@@ -145,37 +145,48 @@ WindowBuffer* freeBuffer() {
 
 }  // namespace
 
-void sizeWindowBuffers(wl_surface* surface, int windowWidth, int windowHeight, int pictureWidth, int pictureHeight) {
-    if (window.memory != nullptr && windowWidth == window.windowWidth && windowHeight == window.windowHeight) return;
+wl_surface* makePictureSurface(int pictureWidth, int pictureHeight) {
+    picture.surface = wl_compositor_create_surface(waylandCompositor());
+    picture.width = pictureWidth;
+    picture.height = pictureHeight;
+    return picture.surface;
+}
+
+void sizePictureSurface(int windowWidth, int windowHeight) {
+    if (picture.memory != nullptr && windowWidth == picture.windowWidth && windowHeight == picture.windowHeight) return;
     destroyBuffers();
-    window.surface = surface;
-    window.windowWidth = windowWidth;
-    window.windowHeight = windowHeight;
-    window.pictureWidth = pictureWidth;
-    window.pictureHeight = pictureHeight;
-    window.place = placePicture(windowWidth, windowHeight, pictureWidth, pictureHeight);
+    picture.windowWidth = windowWidth;
+    picture.windowHeight = windowHeight;
+    picture.place = placePicture(windowWidth, windowHeight, picture.width, picture.height);
     makeBuffers(windowWidth, windowHeight);
     // The whole window is new to the compositor; both buffers lack the picture.
-    for (WindowBuffer& buffer : window.buffers) addStaleRows(buffer, 0, pictureHeight - 1);
-    wl_surface_damage_buffer(surface, 0, 0, windowWidth, windowHeight);
-    showBuffer(window.buffers[0]);
+    for (WindowBuffer& buffer : picture.buffers) addStaleRows(buffer, 0, picture.height - 1);
+    wl_surface_damage_buffer(picture.surface, 0, 0, windowWidth, windowHeight);
+    showBuffer(picture.buffers[0]);
 }
 
-PicturePlace windowPicturePlace() { return window.place; }
+void commitPictureSurface() { wl_surface_commit(picture.surface); }
 
-void releaseWindowBuffers() {
+bool isPictureSurface(const wl_surface* surface) { return surface != nullptr && surface == picture.surface; }
+
+PointOnPicture pointOnPictureSurface(int x, int y) {
+    return pointOnPicture(x, y, picture.place, picture.width, picture.height);
+}
+
+void destroyPictureSurface() {
     destroyBuffers();
-    window = Buffers{};
+    if (picture.surface != nullptr) wl_surface_destroy(picture.surface);
+    picture = Picture{};
 }
 
-void waylandPresentPicture(const std::uint32_t* pixels, int width, int firstLine, int lastLine) {
-    window.picture = pixels;
-    window.pictureStride = width;
+void backendPresentPicture(const std::uint32_t* pixels, int width, int firstLine, int lastLine) {
+    picture.page = pixels;
+    picture.pageStride = width;
     firstLine = std::max(firstLine, 0);
-    lastLine = std::min(lastLine, window.pictureHeight - 1);
+    lastLine = std::min(lastLine, picture.height - 1);
     if (firstLine > lastLine) return;  // the window shows this picture already
-    for (WindowBuffer& buffer : window.buffers) addStaleRows(buffer, firstLine, lastLine);
+    for (WindowBuffer& buffer : picture.buffers) addStaleRows(buffer, firstLine, lastLine);
     // The compositor gives a buffer back soon after it was handed the other.
-    while (freeBuffer() == nullptr) dispatchWaylandEvents(-1);
+    while (freeBuffer() == nullptr) waitForWayland(-1);
     showBuffer(*freeBuffer());
 }

@@ -1,0 +1,42 @@
+// platform/wayland/waylandSurface.h - the surface that shows the picture:
+// its two shared-memory buffers, the picture in them, and where a point of
+// the surface lies on the picture.
+// Platform layer, game backend, internal to platform/wayland.
+//
+// Both buffers come from one memfd pool and are as large as the window:
+//
+//   pool  [ buffer 0: height rows of width pixels | buffer 1: the same ]
+//
+// The picture sits in their middle (platform/desktop/pictureInWindow.h),
+// black all around. A buffer is written only after the compositor has
+// released it; each remembers the rows of the picture it lacks, which it
+// gets the next time it is written, so only rows that changed are copied
+// and damaged. backendPresentPicture (platform/backend.h) is defined here.
+#pragma once
+
+#include "platform/desktop/pictureInWindow.h"
+
+struct wl_surface;
+
+// Makes the surface for a picture of `pictureWidth` x `pictureHeight`; it
+// has no buffers until sizePictureSurface gives it some.
+wl_surface* makePictureSurface(int pictureWidth, int pictureHeight);
+
+// Gives the surface buffers for a window of `windowWidth` x `windowHeight`
+// and shows the last picture handed over (black before the first) in them at
+// once. Nothing happens when the buffers have that size already.
+void sizePictureSurface(int windowWidth, int windowHeight);
+
+// Commits what was asked of the surface: libdecor's title bar is
+// synchronised with it.
+void commitPictureSurface();
+
+// Whether `surface` is the one that shows the picture, and not one of the
+// title bar's libdecor draws.
+bool isPictureSurface(const wl_surface* surface);
+
+// A point of the surface, in surface pixels, on the picture.
+PointOnPicture pointOnPictureSurface(int x, int y);
+
+// Gives back the buffers and the surface.
+void destroyPictureSurface();
