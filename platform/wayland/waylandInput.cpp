@@ -249,10 +249,9 @@ void handleAxisDiscrete(void*, wl_pointer*, std::uint32_t axis, std::int32_t ste
 // Sent from seat version 8 on only; the seat is bound at 7.
 void handleAxisValue120(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
 
-const wl_pointer_listener pointerListener = {handlePointerEnter, handlePointerLeave, handleMotion,
-                                             handleButton,       handleAxis,         handleFrame,
-                                             handleAxisSource,   handleAxisStop,     handleAxisDiscrete,
-                                             handleAxisValue120};
+const wl_pointer_listener pointerListener = {handlePointerEnter, handlePointerLeave, handleMotion,     handleButton,
+                                             handleAxis,         handleFrame,        handleAxisSource, handleAxisStop,
+                                             handleAxisDiscrete, handleAxisValue120};
 
 void startPointer() {
     if (pointer.pointer != nullptr) return;
@@ -316,8 +315,7 @@ void releaseSeat() {
     seat = Seat{};
 }
 
-void handleSeatGlobal(void*, wl_registry* registry, std::uint32_t name, const char* interface,
-                      std::uint32_t version) {
+void handleSeatGlobal(void*, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version) {
     if (std::strcmp(interface, wl_seat_interface.name) != 0) return;
     if (seat.seat != nullptr || version < leastSeatVersion) return;
     seat.seat =

@@ -17,6 +17,7 @@ struct CodeAndUsage {
 
 // Evdev codes from linux/input-event-codes.h, usages from the HID usage
 // tables' keyboard page; the keys are grouped as on the keyboard.
+// clang-format off
 constexpr CodeAndUsage knownKeys[] = {
     // the top row and the character keys
     {1, 0x29},  // Escape
@@ -86,6 +87,7 @@ constexpr CodeAndUsage knownKeys[] = {
     {173, unnumberedKeyUsage}, {208, unnumberedKeyUsage}, {217, unnumberedKeyUsage},
     {224, unnumberedKeyUsage}, {225, unnumberedKeyUsage},
 };
+// clang-format on
 
 constexpr std::array<std::uint16_t, evdevCodeCount> makeUsageTable() {
     std::array<std::uint16_t, evdevCodeCount> table{};

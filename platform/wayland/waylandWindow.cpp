@@ -44,8 +44,7 @@ libdecor_frame_interface frameInterface{};
 void handleConfigure(libdecor_frame* frame, libdecor_configuration* configuration, void*) {
     int width = 0;
     int height = 0;
-    if (!libdecor_configuration_get_content_size(configuration, frame, &width, &height) || width <= 0 ||
-        height <= 0) {
+    if (!libdecor_configuration_get_content_size(configuration, frame, &width, &height) || width <= 0 || height <= 0) {
         width = window.pictureWidth;
         height = window.pictureHeight;
     }

@@ -20,7 +20,7 @@ constexpr std::uint32_t keyC = 46;
 constexpr std::uint32_t keyEnter = 28;
 constexpr std::uint32_t keyEscape = 1;
 constexpr std::uint32_t keyF1 = 59;
-constexpr std::uint32_t keyF16 = 186;  // usage 0x6B, "k"
+constexpr std::uint32_t keyF16 = 186;        // usage 0x6B, "k"
 constexpr std::uint32_t keyApostrophe = 40;  // "ä" on a German keyboard
 constexpr std::uint32_t keyKeypad1 = 79;
 constexpr std::uint32_t keyLeftShift = 42;
@@ -119,8 +119,8 @@ TEST(WaylandKeyStringsTest, EachPressGivesTheKeyStringOfTheRule) {
 }
 
 TEST(WaylandKeyStringsTest, ModifierKeysAloneGiveNoKeyString) {
-    const std::uint32_t modifiers[] = {keyLeftShift, 54, keyLeftCtrl, 97, keyLeftAlt, keyRightAlt,
-                                       keyLeftSuper, 126, keyCapsLock, keyNumLock};
+    const std::uint32_t modifiers[] = {keyLeftShift, 54,           keyLeftCtrl, 97,          keyLeftAlt,
+                                       keyRightAlt,  keyLeftSuper, 126,         keyCapsLock, keyNumLock};
     for (const char* layout : {"us", "de"}) {
         const auto keymap = compileKeymap(layout, "");
         ASSERT_NE(keymap, nullptr) << layout;
