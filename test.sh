@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the
+# Installs what is missing, checks the layout of the C++ files
+# (scripts/check-format.sh), builds everything and runs every test: the
 # workflows of CMakePresets.json, one after the other, each in a build folder
 # of its own (build-tests, build-sanitize, build-clang, build-fuzz). Here,
 # unlike in a plain build, every compiler warning is an error; the game's own
@@ -10,6 +11,9 @@ cd "$(dirname "$0")"
 export CMAKE_BUILD_PARALLEL_LEVEL=$(nproc) CTEST_PARALLEL_LEVEL=$(nproc)
 
 scripts/install-dependencies.sh test
+
+echo "== Every C++ file laid out as .clang-format says =="
+scripts/check-format.sh
 
 echo "== Build and tests =="
 cmake --workflow --preset tests

@@ -14,6 +14,8 @@ playPackages=(
 testPackages=(
   # the unit tests, benchmarks, the fuzzer, sanitizers and the clang build
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev llvm
+  # the layout of the C++ files (.clang-format)
+  clang-format
   # the real window: a virtual display, input, keyboard layouts, screenshots,
   # an X client library, and a tiling window manager that resizes windows
   xvfb xdotool x11-xkb-utils x11-utils x11-apps imagemagick libx11-dev i3-wm
