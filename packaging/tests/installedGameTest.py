@@ -194,10 +194,12 @@ def checkPackage(packageDirectory, appId, launcherDirectory, closeTool):
     assert len(packages) == 1, "expected one package in %s, found %s" % (packageDirectory, packages)
     package = packages[0]
     fields = {name: run(["dpkg-deb", "-f", package, name]).strip()
-              for name in ("Package", "Section", "Depends", "Maintainer", "Description")}
+              for name in ("Package", "Section", "Depends", "Maintainer", "Description", "Homepage")}
     assert fields["Package"] == "viererreihe", fields
     assert fields["Section"] == "games", fields
     assert fields["Maintainer"] and fields["Description"], fields
+    # Made without a home page, the default: no address that leads nowhere.
+    assert not fields["Homepage"], fields
     # Computed from the libraries the game links, so SDL, the Wayland window's
     # libraries and the C library are there; libdecor's plugin, loaded at run
     # time, is named by hand. No OpenGL: neither window uses it.
