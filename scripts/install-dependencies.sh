@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing: with "play" those that
-# building and playing the game need, with "test" those and everything the
-# tests need as well. Uses sudo when not run as root.
-# Usage: scripts/install-dependencies.sh play|test
+# building and playing the game need, with "package" those and what making
+# the Debian package needs (packaging/makeDebianPackage.sh), with "test" all
+# of these and everything the tests need as well. Uses sudo when not run as
+# root.
+# Usage: scripts/install-dependencies.sh play|package|test
 set -euo pipefail
 
 playPackages=(
@@ -10,6 +12,11 @@ playPackages=(
   # Wayland window, and libdecor's plugin that draws the title bar
   cmake g++ make pkgconf libsdl2-dev libx11-dev
   libwayland-dev libdecor-0-dev libxkbcommon-dev libdecor-0-plugin-1-cairo
+)
+debianPackagePackages=(
+  # the Debian package: Debian's build flags, dpkg-parsechangelog and
+  # dpkg-shlibdeps, and the file utility that CPack's DEB generator runs
+  dpkg-dev file
 )
 testPackages=(
   # the unit tests, benchmarks, the fuzzer, sanitizers and the clang build
@@ -27,13 +34,14 @@ testPackages=(
   # an independent BMP decoder and small helpers for the test scripts
   python3 python3-pil util-linux faketime
   # the desktop install and the Debian package, and their validators
-  desktop-file-utils appstream lintian man-db groff-base dpkg-dev file
+  desktop-file-utils appstream lintian man-db groff-base
 )
 
 case ${1:-} in
   play) packages=("${playPackages[@]}") ;;
-  test) packages=("${playPackages[@]}" "${testPackages[@]}") ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  package) packages=("${playPackages[@]}" "${debianPackagePackages[@]}") ;;
+  test) packages=("${playPackages[@]}" "${debianPackagePackages[@]}" "${testPackages[@]}") ;;
+  *) echo "usage: $0 play|package|test" >&2; exit 2 ;;
 esac
 
 if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
