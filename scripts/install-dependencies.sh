@@ -52,14 +52,19 @@ your system's package manager:
   - the X11 client library (libX11) with its development headers
   - libwayland (client and cursor), libdecor 0.1 with its cairo plugin and
     xkbcommon, with their development headers
-  - CMake 3.25 or newer
+  - CMake 3.25 or newer, and the build tool it runs: make (or Ninja, with
+    cmake -G Ninja)
+  - pkg-config (or pkgconf), which finds libwayland, libdecor and xkbcommon
   - a C++20 compiler (GCC 12 and clang 14 are known to work)
 Then build and start the game with
   cmake -S . -B build -DVIERERREIHE_TESTS=OFF
   cmake --build build -j"$(nproc)"
   cd build && ./viererreihe
 EOF
-  [ "$1" = test ] && echo "The tests need more: their Debian names are listed in $0." >&2
+  case $1 in
+    package) echo "The Debian package needs Debian's dpkg-dev and file as well." >&2 ;;
+    test) echo "The tests need more: their Debian names are listed in $0." >&2 ;;
+  esac
   exit 1
 fi
 
