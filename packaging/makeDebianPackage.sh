@@ -8,12 +8,15 @@
 # are both mapped to "." in what the compiler writes (the game's build ID
 # hashes its debugging data, which names them), and every time in the
 # archives is the changelog's date (SOURCE_DATE_EPOCH, unless already set).
+# Installs the Debian packages that building the game and the package need
+# when they are missing (scripts/install-dependencies.sh package).
 # Usage: packaging/makeDebianPackage.sh BUILD_DIR [CMAKE_OPTION...]
 set -eu
 build=$(realpath -m -- "$1")
 shift
 # From the source folder, so the flags map its paths to "." in the debugging data.
 cd -- "$(dirname -- "$0")/.."
+scripts/install-dependencies.sh package
 flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
 # The compile commands go through the shell, so a folder whose name holds a
 # blank is quoted there; dpkg's own map of the source folder is written

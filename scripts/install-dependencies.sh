@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing: with "play" those that
-# building and playing the game need, with "test" those and everything the
-# tests need as well. Uses sudo when not run as root.
-# Usage: scripts/install-dependencies.sh play|test
+# building and playing the game need, with "package" those and what making
+# the Debian package needs (packaging/makeDebianPackage.sh), with "test" all
+# of these and everything the tests need as well. Uses sudo when not run as
+# root.
+# Usage: scripts/install-dependencies.sh play|package|test
 set -euo pipefail
 
 playPackages=(
@@ -10,6 +12,11 @@ playPackages=(
   # Wayland window, and libdecor's plugin that draws the title bar
   cmake g++ make pkgconf libsdl2-dev libx11-dev
   libwayland-dev libdecor-0-dev libxkbcommon-dev libdecor-0-plugin-1-cairo
+)
+debianPackagePackages=(
+  # the Debian package: Debian's build flags, dpkg-parsechangelog and
+  # dpkg-shlibdeps, and the file utility that CPack's DEB generator runs
+  dpkg-dev file
 )
 testPackages=(
   # the unit tests, benchmarks, the fuzzer, sanitizers and the clang build
@@ -27,13 +34,14 @@ testPackages=(
   # an independent BMP decoder and small helpers for the test scripts
   python3 python3-pil util-linux faketime
   # the desktop install and the Debian package, and their validators
-  desktop-file-utils appstream lintian man-db groff-base dpkg-dev file
+  desktop-file-utils appstream lintian man-db groff-base
 )
 
 case ${1:-} in
   play) packages=("${playPackages[@]}") ;;
-  test) packages=("${playPackages[@]}" "${testPackages[@]}") ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  package) packages=("${playPackages[@]}" "${debianPackagePackages[@]}") ;;
+  test) packages=("${playPackages[@]}" "${debianPackagePackages[@]}" "${testPackages[@]}") ;;
+  *) echo "usage: $0 play|package|test" >&2; exit 2 ;;
 esac
 
 if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
@@ -44,14 +52,19 @@ your system's package manager:
   - the X11 client library (libX11) with its development headers
   - libwayland (client and cursor), libdecor 0.1 with its cairo plugin and
     xkbcommon, with their development headers
-  - CMake 3.25 or newer
+  - CMake 3.25 or newer, and the build tool it runs: make (or Ninja, with
+    cmake -G Ninja)
+  - pkg-config (or pkgconf), which finds libwayland, libdecor and xkbcommon
   - a C++20 compiler (GCC 12 and clang 14 are known to work)
 Then build and start the game with
   cmake -S . -B build -DVIERERREIHE_TESTS=OFF
   cmake --build build -j"$(nproc)"
   cd build && ./viererreihe
 EOF
-  [ "$1" = test ] && echo "The tests need more: their Debian names are listed in $0." >&2
+  case $1 in
+    package) echo "The Debian package needs Debian's dpkg-dev and file as well." >&2 ;;
+    test) echo "The tests need more: their Debian names are listed in $0." >&2 ;;
+  esac
   exit 1
 fi
 

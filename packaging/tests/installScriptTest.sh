@@ -1,6 +1,8 @@
 #!/bin/sh
-# The install script on a system without apt-get: for playing and for the
-# tests alike it names what to install and the plain CMake commands, and fails.
+# The install script on a system without apt-get: for playing, the package
+# and the tests alike it names every tool and library the build needs and
+# the plain CMake commands, and fails; for the package and the tests it also
+# says what more they need.
 # Usage: installScriptTest.sh INSTALL_SCRIPT
 set -u
 tools=$(mktemp -d)
@@ -8,13 +10,19 @@ trap 'rm -rf "$tools"' EXIT
 # A PATH holding only the shell and cat, so neither apt-get nor dpkg-query.
 for tool in bash cat; do ln -s "$(command -v "$tool")" "$tools/$tool"; done
 failures=0
-for mode in play test; do
+for mode in play package test; do
   report=$(PATH=$tools "$tools/bash" "$1" "$mode" 2>&1)
   status=$?
   if [ "$status" -eq 0 ]; then echo "FAIL: $mode: status 0"; failures=1; fi
+  case $mode in
+    play) more= ;;
+    package) more="dpkg-dev and file" ;;
+    test) more="The tests need more" ;;
+  esac
   for needed in "SDL2 with its development headers" "the X11 client library (libX11)" "CMake 3.25 or newer" \
-      "a C++20 compiler" \
-      "cmake -S . -B build -DVIERERREIHE_TESTS=OFF" "cmake --build build"; do
+      "libwayland (client and cursor), libdecor 0.1 with its cairo plugin" "xkbcommon" "make (or Ninja" \
+      "pkg-config" "a C++20 compiler" \
+      "cmake -S . -B build -DVIERERREIHE_TESTS=OFF" "cmake --build build" ${more:+"$more"}; do
     case $report in
       *"$needed"*) ;;
       *) printf 'FAIL: %s: "%s" is not named in:\n%s\n' "$mode" "$needed" "$report"; failures=1 ;;

@@ -6,7 +6,8 @@ status 0 when its window is asked to close.
 
 Usage:
   installedGameTest.py prefix CMAKE BUILD_DIR APP_ID LAUNCHER_DIR CLOSE_TOOL IMAGE_FILE...
-      installs the build into a temporary prefix with `cmake --install`
+      installs the build into a temporary prefix with `cmake --install`, and
+      checks that the removal README.md gives leaves the prefix as it was
   installedGameTest.py package DEB_DIR APP_ID LAUNCHER_DIR CLOSE_TOOL IMAGE_FILE...
       unpacks the one .deb in DEB_DIR with dpkg-deb -x and checks its fields
       and its software-centre data as a whole
@@ -181,12 +182,55 @@ def checkStarts(prefix, appId, launcherDirectory, closeTool):
             checkStartedGame(name, arguments, startEnvironment, prefix, display, closeTool)
 
 
+def treeUnder(directory):
+    """Every folder and file under directory, relative to it."""
+    found = set()
+    for root, folders, names in os.walk(directory):
+        found.update(os.path.relpath(os.path.join(root, name), directory) for name in folders + names)
+    return found
+
+
+def remove(buildDirectory):
+    """The removal README.md gives: the files the install listed, then the
+    folders it made, where they are empty."""
+    for command in ("xargs -d '\\n' -r rm -f -- < \"$1/install_manifest.txt\"",
+                    "xargs -d '\\n' -r rmdir --ignore-fail-on-non-empty -- < \"$1/install_folders.txt\""):
+        run(["sh", "-c", command, "sh", buildDirectory])
+
+
+def checkRemoval(cmake, buildDirectory, launcherDirectory):
+    """After the removal nothing of the installation is left, and everything
+    that was in the prefix before is: its folders, empty or not, and the
+    files of others."""
+    with tempfile.TemporaryDirectory() as scratch:
+        # A prefix the install makes, installed into twice.
+        fresh = os.path.join(scratch, "made by the install")
+        for _ in range(2):
+            run([cmake, "--install", buildDirectory, "--prefix", os.path.join(fresh, "prefix")])
+        remove(buildDirectory)
+        assert not os.path.exists(fresh), "left after the removal: %s" % sorted(treeUnder(fresh))
+
+        # A prefix whose shared folders hold another program's file, or nothing.
+        shared = os.path.join(scratch, "shared prefix")
+        other = os.path.join(shared, "share/icons/hicolor/48x48/apps/other.png")
+        os.makedirs(os.path.dirname(other))
+        open(other, "wb").close()
+        for folder in ("share/applications", launcherDirectory):
+            os.makedirs(os.path.join(shared, folder))
+        before = treeUnder(shared)
+        run([cmake, "--install", buildDirectory, "--prefix", shared])
+        remove(buildDirectory)
+        after = treeUnder(shared)
+        assert after == before, "the removal left %s and took %s" % (sorted(after - before), sorted(before - after))
+
+
 def checkPrefixInstall(cmake, buildDirectory, appId, launcherDirectory, closeTool):
     with tempfile.TemporaryDirectory() as scratch:
         prefix = os.path.join(scratch, "prefix with space")
         run([cmake, "--install", buildDirectory, "--prefix", prefix])
         checkFileList(prefix, appId, launcherDirectory)
         checkStarts(prefix, appId, launcherDirectory, closeTool)
+    checkRemoval(cmake, buildDirectory, launcherDirectory)
 
 
 def checkPackage(packageDirectory, appId, launcherDirectory, closeTool):
@@ -194,10 +238,12 @@ def checkPackage(packageDirectory, appId, launcherDirectory, closeTool):
     assert len(packages) == 1, "expected one package in %s, found %s" % (packageDirectory, packages)
     package = packages[0]
     fields = {name: run(["dpkg-deb", "-f", package, name]).strip()
-              for name in ("Package", "Section", "Depends", "Maintainer", "Description")}
+              for name in ("Package", "Section", "Depends", "Maintainer", "Description", "Homepage")}
     assert fields["Package"] == "viererreihe", fields
     assert fields["Section"] == "games", fields
     assert fields["Maintainer"] and fields["Description"], fields
+    # Made without a home page, the default: no address that leads nowhere.
+    assert not fields["Homepage"], fields
     # Computed from the libraries the game links, so SDL, the Wayland window's
     # libraries and the C library are there; libdecor's plugin, loaded at run
     # time, is named by hand. No OpenGL: neither window uses it.
