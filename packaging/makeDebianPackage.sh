@@ -12,6 +12,10 @@
 # when they are missing (scripts/install-dependencies.sh package).
 # Usage: packaging/makeDebianPackage.sh BUILD_DIR [CMAKE_OPTION...]
 set -eu
+if [ $# -eq 0 ]; then
+  echo "usage: $0 BUILD_DIR [CMAKE_OPTION...]" >&2
+  exit 2
+fi
 build=$(realpath -m -- "$1")
 shift
 # From the source folder, so the flags map its paths to "." in the debugging data.
