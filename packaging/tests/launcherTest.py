@@ -165,14 +165,17 @@ def main(cmake, buildDirectory, launcherDirectory):
         checkFailedStart(launcher, environment, folder, "rot.bmp ist nicht vorhanden!")
         checkLinks(folder, images)
 
-        # A log that cannot be written: the launcher says so.
+        # A log that cannot be written: the game's line is on standard error
+        # instead, and the launcher says the log could not take it.
         os.remove(os.path.join(folder, "Protokoll.txt"))
         os.mkdir(os.path.join(folder, "Protokoll.txt"))
         status, errors = start(launcher, environment)
-        expected = ("Viererreihe: Ein Bild fehlt oder ist unbrauchbar; das Protokoll konnte nicht "
-                    "geschrieben werden.\n(Protokoll: %s/Protokoll.txt)\n" % folder)
-        assert status == 255 and errors == expected, "unwritable log: status %d, standard error %r" % (
-            status, errors)
+        lines = errors.split("\n")
+        expected = ["Viererreihe: Ein Bild fehlt oder ist unbrauchbar; das Protokoll konnte nicht geschrieben werden.",
+                    "(Protokoll: %s/Protokoll.txt)" % folder, ""]
+        match = logLine.match(lines[0])
+        assert status == 255 and match and match.group(1) == "rot.bmp ist nicht vorhanden!" and \
+            lines[1:] == expected, "unwritable log: status %d, standard error %r" % (status, errors)
     print("launcher: all checks passed")
     return 0
 
