@@ -3,14 +3,16 @@
 on the first start under $XDG_DATA_HOME (or ~/.local/share) with links to the
 installed images, links pointed anew after the installation moved, a user's
 own image kept and used, a failed start's log line there and on standard
-error, and TERM, INT and HUP passed to the game. The game runs on SDL's dummy
-video driver, so no display is needed.
+error, TERM, INT and HUP passed to the game, and a folder that cannot be
+found, made, entered or filled told in one German line. The game runs on
+SDL's dummy video driver, so no display is needed.
 
 Usage: launcherTest.py CMAKE BUILD_DIR LAUNCHER_DIR IMAGE_FILE...
 (IMAGE_FILE...: the game's six image files)
 """
 
 import os
+import pwd
 import re
 import shutil
 import signal
@@ -63,12 +65,20 @@ def waitUntilGameListens(launcher):
     raise AssertionError("the game did not start up within 20 s")
 
 
-def start(launcher, environment, stopWith=None):
-    """Runs the launcher from an empty directory; with `stopWith`, sends it
-    that signal once the game runs. Returns the exit status and standard error."""
+def otherUser():
+    """Whom the cases about permissions run as: nobody when root runs the
+    tests, since root may write anywhere; None, the user running them, else."""
+    return pwd.getpwnam("nobody") if os.geteuid() == 0 else None
+
+
+def start(launcher, environment, stopWith=None, user=None):
+    """Runs the launcher from an empty directory, as `user` (a pwd entry) when
+    given; with `stopWith`, sends it that signal once the game runs. Returns
+    the exit status and standard error."""
+    asUser = {} if user is None else dict(user=user.pw_uid, group=user.pw_gid, extra_groups=[])
     with tempfile.TemporaryDirectory() as elsewhere:
         process = subprocess.Popen([launcher], cwd=elsewhere, env=environment, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, **asUser)
         try:
             if stopWith is not None:
                 waitUntilGameListens(process)
@@ -105,6 +115,47 @@ def checkFailedStart(launcher, environment, folder, message):
     assert match and match.group(1) == message, "the log's last line is %r" % line
     expected = "Viererreihe: %s\n(Protokoll: %s)\n" % (line, log)
     assert errors == expected, "standard error is %r, expected %r" % (errors, expected)
+
+
+def checkFolderFailures(scratch, launcher, environment):
+    """The folder cannot be found, made, entered or filled: status 1 and one
+    German line naming it, nothing from the shell or the tools."""
+    withoutHome = {name: value for name, value in environment.items() if name != "HOME"}
+    notAFolder = os.path.join(scratch, "not a folder")
+    with open(notAFolder, "w"):
+        pass
+    cases = [
+        ("HOME not set", withoutHome, None,
+         "Der Ordner für die Spieldaten ist nicht zu finden, da HOME nicht gesetzt ist: ~/.local/share/viererreihe"),
+        ("HOME empty", dict(withoutHome, HOME=""), None,
+         "Der Ordner für die Spieldaten ist nicht zu finden, da HOME nicht gesetzt ist: ~/.local/share/viererreihe"),
+        ("HOME below a file", dict(environment, HOME=os.path.join(notAFolder, "home")), None,
+         "Der Ordner für die Spieldaten lässt sich nicht anlegen: %s/home/.local/share/viererreihe" % notAFolder),
+    ]
+    # A data home the user may not write to, a folder they may not enter, and
+    # a read-only folder: made here, used by the other user.
+    user = otherUser()
+    os.chmod(scratch, 0o755)  # the installation and the folders are reached from there
+    for name, makeFolder, modes, message in (
+            ("a data home that cannot be written", False, (0o555, None),
+             "Der Ordner für die Spieldaten lässt sich nicht anlegen: %s/viererreihe"),
+            ("a folder that cannot be entered", True, (0o755, 0o600),
+             "Der Ordner für die Spieldaten lässt sich nicht öffnen: %s/viererreihe"),
+            ("a read-only folder", True, (0o755, 0o555),
+             "Im Ordner für die Spieldaten lassen sich keine Verknüpfungen zu den Bildern anlegen: %s/viererreihe")):
+        data = os.path.join(scratch, name)
+        os.mkdir(data)
+        if makeFolder:
+            os.mkdir(os.path.join(data, "viererreihe"), modes[1])
+            os.chmod(os.path.join(data, "viererreihe"), modes[1])
+        os.chmod(data, modes[0])
+        cases.append((name, dict(environment, XDG_DATA_HOME=data), user, message % data))
+    for name, caseEnvironment, caseUser, message in cases:
+        status, errors = start(launcher, caseEnvironment, user=caseUser)
+        assert (status, errors) == (1, "Viererreihe: %s\n" % message), \
+            "%s: exit status %d, standard error %r; expected 1 and %r" % (name, status, errors, message)
+    for folder, _, _ in os.walk(scratch):
+        os.chmod(folder, 0o755)  # so that the scratch folder can be removed by whoever made it
 
 
 def main(cmake, buildDirectory, launcherDirectory):
@@ -176,6 +227,8 @@ def main(cmake, buildDirectory, launcherDirectory):
         match = logLine.match(lines[0])
         assert status == 255 and match and match.group(1) == "rot.bmp ist nicht vorhanden!" and \
             lines[1:] == expected, "unwritable log: status %d, standard error %r" % (status, errors)
+
+        checkFolderFailures(scratch, launcher, environment)
     print("launcher: all checks passed")
     return 0
 
