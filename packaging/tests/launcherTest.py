@@ -14,6 +14,7 @@ Usage: launcherTest.py CMAKE BUILD_DIR LAUNCHER_DIR IMAGE_FILE...
 import os
 import pwd
 import re
+import resource
 import shutil
 import signal
 import subprocess
@@ -71,11 +72,24 @@ def otherUser():
     return pwd.getpwnam("nobody") if os.geteuid() == 0 else None
 
 
-def start(launcher, environment, stopWith=None, user=None):
+def limitFileSize(bytes):
+    """What makes a disk full past `bytes` for a process: no file of it grows
+    larger, and the write that would fails (SIGXFSZ ignored) instead of
+    ending it."""
+    def limit():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (bytes, resource.getrlimit(resource.RLIMIT_FSIZE)[1]))
+    return limit
+
+
+def start(launcher, environment, stopWith=None, user=None, fileSizeLimit=None):
     """Runs the launcher from an empty directory, as `user` (a pwd entry) when
-    given; with `stopWith`, sends it that signal once the game runs. Returns
-    the exit status and standard error."""
+    given, with no file growing past `fileSizeLimit` bytes when given; with
+    `stopWith`, sends it that signal once the game runs. Returns the exit
+    status and standard error."""
     asUser = {} if user is None else dict(user=user.pw_uid, group=user.pw_gid, extra_groups=[])
+    if fileSizeLimit is not None:
+        asUser["preexec_fn"] = limitFileSize(fileSizeLimit)
     with tempfile.TemporaryDirectory() as elsewhere:
         process = subprocess.Popen([launcher], cwd=elsewhere, env=environment, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, **asUser)
@@ -215,6 +229,19 @@ def main(cmake, buildDirectory, launcherDirectory):
         os.remove(os.path.join(images, "rot.bmp"))
         checkFailedStart(launcher, environment, folder, "rot.bmp ist nicht vorhanden!")
         checkLinks(folder, images)
+
+        # A full disk with room for the date alone: the part of the line in
+        # the log is not shown as the log's line.
+        log = os.path.join(folder, "Protokoll.txt")
+        logBefore = os.path.getsize(log)
+        status, errors = start(launcher, environment, fileSizeLimit=logBefore + 10)
+        lines = errors.split("\n")
+        expected = ["Viererreihe: Ein Bild fehlt oder ist unbrauchbar; das Protokoll konnte nicht geschrieben werden.",
+                    "(Protokoll: %s)" % log, ""]
+        match = logLine.match(lines[0])
+        assert status == 255 and match and match.group(1) == "rot.bmp ist nicht vorhanden!" and \
+            lines[1:] == expected, "full disk: status %d, standard error %r" % (status, errors)
+        assert os.path.getsize(log) == logBefore + 10, "full disk: the log has %d bytes" % os.path.getsize(log)
 
         # A log that cannot be written: the game's line is on standard error
         # instead, and the launcher says the log could not take it.
