@@ -21,7 +21,8 @@
 
 // Given by the shared code (platform/process.cpp, which implements
 // platform/process.h): the title startPlatform found for the window, the
-// executable's file name without directory and extension.
+// executable's file name without directory and extension, as well-formed
+// UTF-8 of at most 768 bytes.
 const std::string& programTitle();
 
 // Opens the window for a screen of `width` x `height` pixels with the title

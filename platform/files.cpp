@@ -27,6 +27,19 @@ std::size_t readFromFile(int descriptor, std::int64_t offset, unsigned char* tar
     return done;
 }
 
+// Writes all of `bytes`, going on after a short write; false when a write
+// fails or takes nothing.
+bool writeAll(int descriptor, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
 // The file open on `descriptor` when it is a regular file; anything else
 // (a pipe, a device, a directory) is closed again and stays not open.
 FileHandle keepRegularFile(int descriptor) {
@@ -68,17 +81,17 @@ FileHandle openForAppending(const char* fileName) {
         ::open(fileName, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, newFilePermissions));
 }
 
-void writeLine(FileHandle file, std::string_view text) {
-    if (!isFileOpen(file)) return;
+bool writeLine(FileHandle file, std::string_view text) {
+    if (!isFileOpen(file)) return false;
     std::string line{text};
     line.push_back('\n');
-    std::size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t wrote = ::write(file.descriptor, line.data() + done, line.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return;
-        done += static_cast<std::size_t>(wrote);
-    }
+    return writeAll(file.descriptor, line);
+}
+
+void writeErrorLine(std::string_view text) {
+    std::string line{text};
+    line.push_back('\n');
+    writeAll(STDERR_FILENO, line);
 }
 
 void closeFile(FileHandle& file) {

@@ -1,8 +1,8 @@
 // platform/files.h - the few file operations the game needs.
 // Platform layer: calls nothing above it.
 //
-// Failures are silent: a file that could not be opened is simply not open,
-// has length 0, reads as zeros and takes no writes.
+// A file that could not be opened is simply not open, has length 0, reads as
+// zeros and takes no writes; only a write tells whether it got through.
 #pragma once
 
 #include <cstddef>
@@ -28,8 +28,14 @@ void readAt(FileHandle file, std::int64_t offset, void* bytes, std::size_t count
 // waits (a pipe, a device or a directory stays not open).
 FileHandle openForAppending(const char* fileName);
 
-// Writes the bytes of `text` as they are, then one line feed.
-void writeLine(FileHandle file, std::string_view text);
+// Writes the bytes of `text` as they are, then one line feed. True when the
+// whole line reached the file; false when the file is not open or took only
+// part of it or none (a full disk, say), whatever part it took staying there.
+bool writeLine(FileHandle file, std::string_view text);
+
+// Writes `text` and one line feed to standard error, in one write where the
+// line fits one.
+void writeErrorLine(std::string_view text);
 
 // Closing a file that is not open does nothing.
 void closeFile(FileHandle& file);

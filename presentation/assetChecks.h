@@ -25,8 +25,9 @@ inline constexpr std::string_view compressedMessage = " ist eine komprimierte Da
 std::optional<std::string_view> findAssetFault(std::int64_t fileBytes, std::span<const std::uint8_t> head);
 
 // Runs the tests on the open image file, reading its length and its head
-// through the file operations. On a failure it appends `fileName` and the
-// message to the log, closes the file and ends the process with status 255;
+// through the file operations. On a failure it writes `fileName` and the
+// message as a log entry (presentation/errorLog.h, standard error when the
+// log takes none), closes the file and ends the process with status 255;
 // it returns only when all three pass, with the head it read, and leaves
 // the file open.
 BmpHead checkImageFileAndReadHead(std::string_view fileName, FileHandle& file);

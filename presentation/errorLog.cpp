@@ -16,6 +16,7 @@ void writeLogEntry(std::string_view message) {
                   time.minute, time.second);
     std::string line{stamp};
     line.append(message);
-    writeLine(log, line);
+    const bool written = writeLine(log, line);
     closeFile(log);
+    if (!written) writeErrorLine(line);
 }

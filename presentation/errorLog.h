@@ -11,6 +11,7 @@
 inline constexpr const char* logFileName = "Protokoll.txt";
 
 // Appends one line with the local date and time and `message` (written as it
-// is) and closes the file again. A log that cannot be written loses the line
-// silently.
+// is) and closes the file again. When the log does not take the whole line
+// (it cannot be opened, is no regular file, the disk is full), the same line
+// goes to standard error instead, so that the failure is never silent.
 void writeLogEntry(std::string_view message);

@@ -3,15 +3,18 @@
 on the first start under $XDG_DATA_HOME (or ~/.local/share) with links to the
 installed images, links pointed anew after the installation moved, a user's
 own image kept and used, a failed start's log line there and on standard
-error, and TERM, INT and HUP passed to the game. The game runs on SDL's dummy
-video driver, so no display is needed.
+error, TERM, INT and HUP passed to the game, and a folder that cannot be
+found, made, entered or filled told in one German line. The game runs on
+SDL's dummy video driver, so no display is needed.
 
 Usage: launcherTest.py CMAKE BUILD_DIR LAUNCHER_DIR IMAGE_FILE...
 (IMAGE_FILE...: the game's six image files)
 """
 
 import os
+import pwd
 import re
+import resource
 import shutil
 import signal
 import subprocess
@@ -63,12 +66,33 @@ def waitUntilGameListens(launcher):
     raise AssertionError("the game did not start up within 20 s")
 
 
-def start(launcher, environment, stopWith=None):
-    """Runs the launcher from an empty directory; with `stopWith`, sends it
-    that signal once the game runs. Returns the exit status and standard error."""
+def otherUser():
+    """Whom the cases about permissions run as: nobody when root runs the
+    tests, since root may write anywhere; None, the user running them, else."""
+    return pwd.getpwnam("nobody") if os.geteuid() == 0 else None
+
+
+def limitFileSize(bytes):
+    """What makes a disk full past `bytes` for a process: no file of it grows
+    larger, and the write that would fails (SIGXFSZ ignored) instead of
+    ending it."""
+    def limit():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (bytes, resource.getrlimit(resource.RLIMIT_FSIZE)[1]))
+    return limit
+
+
+def start(launcher, environment, stopWith=None, user=None, fileSizeLimit=None):
+    """Runs the launcher from an empty directory, as `user` (a pwd entry) when
+    given, with no file growing past `fileSizeLimit` bytes when given; with
+    `stopWith`, sends it that signal once the game runs. Returns the exit
+    status and standard error."""
+    asUser = {} if user is None else dict(user=user.pw_uid, group=user.pw_gid, extra_groups=[])
+    if fileSizeLimit is not None:
+        asUser["preexec_fn"] = limitFileSize(fileSizeLimit)
     with tempfile.TemporaryDirectory() as elsewhere:
         process = subprocess.Popen([launcher], cwd=elsewhere, env=environment, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, **asUser)
         try:
             if stopWith is not None:
                 waitUntilGameListens(process)
@@ -105,6 +129,47 @@ def checkFailedStart(launcher, environment, folder, message):
     assert match and match.group(1) == message, "the log's last line is %r" % line
     expected = "Viererreihe: %s\n(Protokoll: %s)\n" % (line, log)
     assert errors == expected, "standard error is %r, expected %r" % (errors, expected)
+
+
+def checkFolderFailures(scratch, launcher, environment):
+    """The folder cannot be found, made, entered or filled: status 1 and one
+    German line naming it, nothing from the shell or the tools."""
+    withoutHome = {name: value for name, value in environment.items() if name != "HOME"}
+    notAFolder = os.path.join(scratch, "not a folder")
+    with open(notAFolder, "w"):
+        pass
+    cases = [
+        ("HOME not set", withoutHome, None,
+         "Der Ordner für die Spieldaten ist nicht zu finden, da HOME nicht gesetzt ist: ~/.local/share/viererreihe"),
+        ("HOME empty", dict(withoutHome, HOME=""), None,
+         "Der Ordner für die Spieldaten ist nicht zu finden, da HOME nicht gesetzt ist: ~/.local/share/viererreihe"),
+        ("HOME below a file", dict(environment, HOME=os.path.join(notAFolder, "home")), None,
+         "Der Ordner für die Spieldaten lässt sich nicht anlegen: %s/home/.local/share/viererreihe" % notAFolder),
+    ]
+    # A data home the user may not write to, a folder they may not enter, and
+    # a read-only folder: made here, used by the other user.
+    user = otherUser()
+    os.chmod(scratch, 0o755)  # the installation and the folders are reached from there
+    for name, makeFolder, modes, message in (
+            ("a data home that cannot be written", False, (0o555, None),
+             "Der Ordner für die Spieldaten lässt sich nicht anlegen: %s/viererreihe"),
+            ("a folder that cannot be entered", True, (0o755, 0o600),
+             "Der Ordner für die Spieldaten lässt sich nicht öffnen: %s/viererreihe"),
+            ("a read-only folder", True, (0o755, 0o555),
+             "Im Ordner für die Spieldaten lassen sich keine Verknüpfungen zu den Bildern anlegen: %s/viererreihe")):
+        data = os.path.join(scratch, name)
+        os.mkdir(data)
+        if makeFolder:
+            os.mkdir(os.path.join(data, "viererreihe"), modes[1])
+            os.chmod(os.path.join(data, "viererreihe"), modes[1])
+        os.chmod(data, modes[0])
+        cases.append((name, dict(environment, XDG_DATA_HOME=data), user, message % data))
+    for name, caseEnvironment, caseUser, message in cases:
+        status, errors = start(launcher, caseEnvironment, user=caseUser)
+        assert (status, errors) == (1, "Viererreihe: %s\n" % message), \
+            "%s: exit status %d, standard error %r; expected 1 and %r" % (name, status, errors, message)
+    for folder, _, _ in os.walk(scratch):
+        os.chmod(folder, 0o755)  # so that the scratch folder can be removed by whoever made it
 
 
 def main(cmake, buildDirectory, launcherDirectory):
@@ -165,14 +230,32 @@ def main(cmake, buildDirectory, launcherDirectory):
         checkFailedStart(launcher, environment, folder, "rot.bmp ist nicht vorhanden!")
         checkLinks(folder, images)
 
-        # A log that cannot be written: the launcher says so.
+        # A full disk with room for the date alone: the part of the line in
+        # the log is not shown as the log's line.
+        log = os.path.join(folder, "Protokoll.txt")
+        logBefore = os.path.getsize(log)
+        status, errors = start(launcher, environment, fileSizeLimit=logBefore + 10)
+        lines = errors.split("\n")
+        expected = ["Viererreihe: Ein Bild fehlt oder ist unbrauchbar; das Protokoll konnte nicht geschrieben werden.",
+                    "(Protokoll: %s)" % log, ""]
+        match = logLine.match(lines[0])
+        assert status == 255 and match and match.group(1) == "rot.bmp ist nicht vorhanden!" and \
+            lines[1:] == expected, "full disk: status %d, standard error %r" % (status, errors)
+        assert os.path.getsize(log) == logBefore + 10, "full disk: the log has %d bytes" % os.path.getsize(log)
+
+        # A log that cannot be written: the game's line is on standard error
+        # instead, and the launcher says the log could not take it.
         os.remove(os.path.join(folder, "Protokoll.txt"))
         os.mkdir(os.path.join(folder, "Protokoll.txt"))
         status, errors = start(launcher, environment)
-        expected = ("Viererreihe: Ein Bild fehlt oder ist unbrauchbar; das Protokoll konnte nicht "
-                    "geschrieben werden.\n(Protokoll: %s/Protokoll.txt)\n" % folder)
-        assert status == 255 and errors == expected, "unwritable log: status %d, standard error %r" % (
-            status, errors)
+        lines = errors.split("\n")
+        expected = ["Viererreihe: Ein Bild fehlt oder ist unbrauchbar; das Protokoll konnte nicht geschrieben werden.",
+                    "(Protokoll: %s/Protokoll.txt)" % folder, ""]
+        match = logLine.match(lines[0])
+        assert status == 255 and match and match.group(1) == "rot.bmp ist nicht vorhanden!" and \
+            lines[1:] == expected, "unwritable log: status %d, standard error %r" % (status, errors)
+
+        checkFolderFailures(scratch, launcher, environment)
     print("launcher: all checks passed")
     return 0
 

@@ -1,19 +1,38 @@
-// platform/chooser/compositorCheck.cpp - a connect() to the compositor's
-// socket, closed again at once: the compositor sees a client come and go.
+// platform/chooser/compositorCheck.cpp - a wl_display.sync sent over the
+// compositor's socket in Wayland's wire format, and a wait for its answer.
+//
+// Each message is the object's id, then its size in bytes (the 8-byte header
+// included) in the upper and its opcode in the lower 16 bits, then its
+// arguments: 32-bit words in the machine's own byte order.
 
 #include "platform/chooser/compositorCheck.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint32_t displayObject = 1;   // wl_display, there from the start
+constexpr std::uint32_t callbackObject = 2;  // the first id a client makes: the sync's wl_callback
+constexpr std::uint32_t syncOpcode = 0;      // wl_display.sync(new_id wl_callback)
+constexpr std::uint32_t errorOpcode = 0;     // wl_display.error, the compositor's refusal
+constexpr std::uint32_t doneOpcode = 0;      // wl_callback.done(uint)
+constexpr std::size_t headerBytes = 8;
+constexpr std::size_t oneWordMessageBytes = headerBytes + 4;
 
 // libwayland takes the descriptor as it is, when it is one that is open.
 bool isOpenDescriptor(const char* text) {
@@ -34,20 +53,94 @@ std::string socketPath() {
     return std::string(runtimeFolder) + "/" + name;
 }
 
+std::uint32_t wordAt(const std::vector<unsigned char>& bytes, std::size_t offset) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, bytes.data() + offset, sizeof word);
+    return word;
+}
+
+// Connects to `path`; a listener whose queue is full may keep the connect
+// waiting, for `timeout` at most. -1 when there is no connection.
+int connectWithin(const std::string& path, std::chrono::milliseconds timeout) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path) return -1;
+    path.copy(address.sun_path, path.size());
+    const int connection = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (connection < 0) return -1;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
+    timeval limit{};
+    limit.tv_sec = static_cast<time_t>(seconds.count());
+    limit.tv_usec = static_cast<suseconds_t>(std::chrono::microseconds(timeout - seconds).count());
+    if (setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) != 0 ||
+        connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        close(connection);
+        return -1;
+    }
+    return connection;
+}
+
+bool sendSync(int connection) {
+    const std::uint32_t request[] = {displayObject, static_cast<std::uint32_t>(oneWordMessageBytes << 16) | syncOpcode,
+                                     callbackObject};
+    return send(connection, request, sizeof request, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof request);
+}
+
+enum class Answer { done, none, waiting };
+
+// What the messages at the start of `received` say, each whole one passed
+// over taken off: the callback's done; none, for what no compositor sends
+// this client (it knows no object but wl_display and the callback, and
+// wl_display.error is a refusal); or nothing yet. A message's header alone
+// tells which it is, so a bad one need not be whole.
+Answer takeMessages(std::vector<unsigned char>& received) {
+    while (received.size() >= headerBytes) {
+        const std::uint32_t object = wordAt(received, 0);
+        const std::uint32_t sizeAndOpcode = wordAt(received, 4);
+        const std::size_t size = sizeAndOpcode >> 16;
+        const std::uint32_t opcode = sizeAndOpcode & 0xFFFF;
+        if (size < headerBytes || size % 4 != 0) return Answer::none;
+        const bool isDone = object == callbackObject && opcode == doneOpcode && size == oneWordMessageBytes;
+        const bool isDisplayNews = object == displayObject && opcode != errorOpcode;
+        if (!isDone && !isDisplayNews) return Answer::none;
+        if (received.size() < size) return Answer::waiting;
+        if (isDone) return Answer::done;
+        received.erase(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(size));
+    }
+    return Answer::waiting;
+}
+
+// Reads until the messages give an answer, the connection ends or `deadline`.
+bool awaitDone(int connection, Clock::time_point deadline) {
+    std::vector<unsigned char> received;
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return false;
+        pollfd readable{connection, POLLIN, 0};
+        const int ready = poll(&readable, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
+        unsigned char bytes[512];
+        const ssize_t got = recv(connection, bytes, sizeof bytes, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        received.insert(received.end(), bytes, bytes + got);
+        const Answer answer = takeMessages(received);
+        if (answer != Answer::waiting) return answer == Answer::done;
+    }
+}
+
 }  // namespace
 
-bool isCompositorAnswering() {
+bool isCompositorAnswering(std::chrono::milliseconds timeout) {
     if (const char* descriptor = std::getenv("WAYLAND_SOCKET"); descriptor != nullptr) {
         return isOpenDescriptor(descriptor);
     }
-    const std::string path = socketPath();
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof address.sun_path) return false;
-    path.copy(address.sun_path, path.size());
-    const int connection = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (timeout.count() <= 0) return false;
+    const Clock::time_point deadline = Clock::now() + timeout;
+    const int connection = connectWithin(socketPath(), timeout);
     if (connection < 0) return false;
-    const bool answers = connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const bool answers = sendSync(connection) && awaitDone(connection, deadline);
     close(connection);
     return answers;
 }

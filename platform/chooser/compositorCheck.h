@@ -10,6 +10,19 @@
 //                             unset); nowhere when XDG_RUNTIME_DIR is unset
 #pragma once
 
-// True when the compositor accepts a connection there (the connection is
-// closed again at once) or WAYLAND_SOCKET names an open descriptor.
-bool isCompositorAnswering();
+#include <chrono>
+
+// How long the compositor has for its answer, the connection included. One
+// that runs answers within milliseconds, and a busy one at login within a
+// second or so; a socket whose compositor hangs sends the game to X11 after
+// this long.
+inline constexpr std::chrono::milliseconds compositorAnswerTimeout{3000};
+
+// True when the compositor answers there: it accepts a connection, and to a
+// wl_display.sync it sends that callback's done within `timeout`, with no
+// more than wl_display events before it (the connection is closed again
+// afterwards). Anything else a compositor would not send, the connection's
+// end and the timeout are no answer. For WAYLAND_SOCKET, which the window
+// program is to take over as it is, nothing is sent: true when it names an
+// open descriptor.
+bool isCompositorAnswering(std::chrono::milliseconds timeout = compositorAnswerTimeout);

@@ -1,6 +1,7 @@
 // tests/platform/filesTest.cpp - opening for reading (regular files only,
 // never created, never waiting), reading with zeros past the end, appending
-// lines, and handles that are not open.
+// lines and whether they got through, lines on standard error, and handles
+// that are not open.
 // Platform layer tests, in a scratch working directory.
 
 #include "platform/files.h"
@@ -20,7 +21,9 @@
 #include <vector>
 
 #include "support/bmpFixture.h"
+#include "support/fileSizeLimit.h"
 #include "support/scratchDirectory.h"
+#include "support/standardError.h"
 
 namespace {
 
@@ -165,8 +168,8 @@ TEST_F(FilesTest, AppendingCreatesTheFileOrKeepsWhatItHolds) {
     ASSERT_TRUE(isFileOpen(created));
     EXPECT_TRUE(std::filesystem::exists("new.log"));
     EXPECT_EQ(contentsOf("new.log"), "");
-    writeLine(created, "first");
-    writeLine(created, "");
+    EXPECT_TRUE(writeLine(created, "first"));
+    EXPECT_TRUE(writeLine(created, ""));
     closeFile(created);
     FileHandle reopened = openForAppending("new.log");
     writeLine(reopened, std::string_view{"a\0\xFF", 3});
@@ -180,6 +183,43 @@ TEST_F(FilesTest, AppendingCreatesTheFileOrKeepsWhatItHolds) {
     writeLine(existing, "new");
     closeFile(existing);
     EXPECT_EQ(contentsOf("old.log"), "oldnew\n");
+}
+
+// A disk with room for part of the line takes that part, and the line has
+// not got through.
+TEST_F(FilesTest, AWriteTellsWhetherTheWholeLineReachedTheFile) {
+    const struct {
+        const char* name;
+        rlim_t room;  // bytes past the 3 the file holds
+        bool whole;
+        std::string contents;
+    } cases[] = {
+        {"room for the line and more", 100, true, "oldline\n"},
+        {"room for exactly the line", 5, true, "oldline\n"},
+        {"room for all but the line feed", 4, false, "oldline"},
+        {"room for part of it", 2, false, "oldli"},
+        {"no room at all", 0, false, "old"},
+    };
+    for (const auto& c : cases) {
+        writeBytes("full.log", {'o', 'l', 'd'});
+        FileHandle file = openForAppending("full.log");
+        ASSERT_TRUE(isFileOpen(file));
+        bool whole = false;
+        {
+            FileSizeLimit disk(3 + c.room);
+            whole = writeLine(file, "line");
+        }
+        closeFile(file);
+        EXPECT_EQ(whole, c.whole) << c.name;
+        EXPECT_EQ(contentsOf("full.log"), c.contents) << c.name;
+    }
+}
+
+TEST_F(FilesTest, AnErrorLineReachesStandardErrorAsItIs) {
+    StandardErrorCapture standardError;
+    writeErrorLine(std::string_view{"Zeile %s\0\xFF", 10});
+    writeErrorLine("");
+    EXPECT_EQ(standardError.take(), std::string("Zeile %s\0\xFF\n\n", 12));
 }
 
 TEST_F(FilesTest, TwoAppendingHandlesBothWriteAtTheEnd) {
@@ -196,7 +236,7 @@ TEST_F(FilesTest, TwoAppendingHandlesBothWriteAtTheEnd) {
 TEST_F(FilesTest, AHandleThatIsNotOpenTakesNoWritesAndClosesAsANoOp) {
     FileHandle nowhere = openForAppending("no/such/folder/error.log");
     EXPECT_FALSE(isFileOpen(nowhere));
-    writeLine(nowhere, "lost");
+    EXPECT_FALSE(writeLine(nowhere, "lost"));
     closeFile(nowhere);
     EXPECT_FALSE(isFileOpen(nowhere));
     EXPECT_FALSE(std::filesystem::exists("no"));

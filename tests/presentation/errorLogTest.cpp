@@ -1,6 +1,7 @@
 // The line the error log takes: the date and time from one reading, every
 // field padded, the message written as it is, appended after the last byte,
-// and only ever into a regular file. Written by a failed image check, as the
+// and only ever into a regular file; the same line on standard error when
+// the log does not take it whole. Written by a failed image check, as the
 // game writes it.
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include <utility>
 
 #include "support/checkedLoad.h"
+#include "support/fileSizeLimit.h"
+#include "support/standardError.h"
 
 namespace {
 
@@ -49,10 +52,12 @@ TEST_F(ErrorLogTest, NewLinesAreAppendedAfterTheLastByte) {
     }
 }
 
+constexpr const char* rotMissingLine = "01-02-2025 03:04:05 rot.bmp ist nicht vorhanden!\n";
+
 // Only a regular file takes the line. Anything else under the log's name is
 // left alone, without waiting for it: a pipe nobody reads would otherwise
-// hold the process with its window open.
-TEST_F(ErrorLogTest, ALogThatIsNoRegularFileLosesTheLineButTheStatusIs255) {
+// hold the process with its window open. The line goes to standard error.
+TEST_F(ErrorLogTest, ALogThatIsNoRegularFileLeavesTheLineOnStandardError) {
     const std::pair<const char*, void (*)()> cases[] = {
         {"a directory", [] { std::filesystem::create_directory("Protokoll.txt"); }},
         {"a pipe nobody reads", [] { ASSERT_EQ(mkfifo("Protokoll.txt", 0644), 0); }},
@@ -60,7 +65,9 @@ TEST_F(ErrorLogTest, ALogThatIsNoRegularFileLosesTheLineButTheStatusIs255) {
     for (const auto& [name, makeLog] : cases) {
         std::filesystem::remove_all("Protokoll.txt");
         makeLog();
+        StandardErrorCapture standardError;
         EXPECT_EQ(load("rot.bmp"), 255) << name;
+        EXPECT_EQ(standardError.take(), rotMissingLine) << name;
         EXPECT_FALSE(std::filesystem::is_regular_file("Protokoll.txt")) << name;
     }
 }
@@ -69,10 +76,43 @@ TEST_F(ErrorLogTest, APipeWithAReaderIsNoLogEither) {
     ASSERT_EQ(mkfifo("Protokoll.txt", 0644), 0);
     const int reader = ::open("Protokoll.txt", O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
+    StandardErrorCapture standardError;
     EXPECT_EQ(load("rot.bmp"), 255);
+    EXPECT_EQ(standardError.take(), rotMissingLine);
     char byte = 0;
     EXPECT_EQ(::read(reader, &byte, 1), 0) << "nothing was written into the pipe";
     ::close(reader);
+}
+
+// A full disk: the line goes to standard error whenever the log did not take
+// all of it, and only then; what part of it the log took stays there.
+TEST_F(ErrorLogTest, ALineTheFullDiskCutsShortGoesToStandardErrorWhole) {
+    const std::string old = "07-21-2024 18:04:09 gelb.bmp ist keine Bitmap!\n";
+    const std::string line = rotMissingLine;
+    const struct {
+        const char* name;
+        std::size_t room;  // bytes past the old line
+        std::string logged;
+        std::string onStandardError;
+    } cases[] = {
+        {"room for the line", line.size(), line, ""},
+        {"room for all but the line feed", line.size() - 1, line.substr(0, line.size() - 1), line},
+        {"room for the date", 11, line.substr(0, 11), line},
+        {"no room", 0, "", line},
+    };
+    for (const auto& c : cases) {
+        {
+            std::ofstream log("Protokoll.txt", std::ios::binary | std::ios::trunc);
+            log << old;
+        }
+        StandardErrorCapture standardError;
+        {
+            FileSizeLimit disk(old.size() + c.room);
+            EXPECT_EQ(load("rot.bmp"), 255) << c.name;
+        }
+        EXPECT_EQ(standardError.take(), c.onStandardError) << c.name;
+        EXPECT_EQ(readLog(), old + c.logged) << c.name;
+    }
 }
 
 }  // namespace

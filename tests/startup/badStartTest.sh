@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real executable's start with bad image files: exit status 255 and one
-# line in Protokoll.txt; a good start that leaves no log; and a start
-# without any display; and a window program gone. Runs on SDL's dummy video
+# line in Protokoll.txt, or on standard error when the log cannot take it; a
+# good start that leaves no log; and a start without any display; and a
+# window program gone. Runs on SDL's dummy video
 # driver, chosen explicitly, so no display is needed.
 # Usage: badStartTest.sh GAME_EXECUTABLE X11_PROGRAM WAYLAND_PROGRAM
 #                        IMAGE_DIRECTORY IMAGE_FILE...
@@ -44,19 +45,31 @@ newDirectory() {
   echo "$directory"
 }
 
-expectStart() {  # name directory expected-status expected-log [user]
-  local name=$1 directory=$2 status=$3 log=$4 user=${5:-}
+# With fileSizeLimit set (in KiB), the game may make no file larger, as if
+# the disk were full there: a write that reaches the limit takes what fits,
+# the next one fails. SIGXFSZ is ignored, so that the write fails instead of
+# ending the game.
+# An expected log of "" is none at all, one of "-" is left to the caller.
+expectStart() {  # name directory expected-status expected-log expected-stderr [user]
+  local name=$1 directory=$2 status=$3 log=$4 errors=$5 user=${6:-}
   local run=(faketime -f '2024-07-21 18:04:09' "$game")
   # The sanitizers' suppressions file may lie where the other user cannot read
   # it; the leak check is done by the runs as the user running the tests.
   [ -n "$user" ] && run=(setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups
     env -u LSAN_OPTIONS ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "${run[@]}")
-  (cd "$directory" && timeout 20 "${run[@]}" >/dev/null 2>"$scratch/stderr")
+  (
+    cd "$directory" || exit
+    if [ -n "${fileSizeLimit:-}" ]; then trap '' XFSZ && ulimit -f "$fileSizeLimit" || exit; fi
+    timeout 20 "${run[@]}" >/dev/null 2>"$scratch/stderr"
+  )
   local got=$?
   [ "$got" -eq "$status" ] || fail "$name: exit status $got, expected $status ($(cat "$scratch/stderr"))"
+  local written
+  written=$(cat "$scratch/stderr"; echo x)
+  [ "$written" = "$errors"x ] || fail "$name: standard error is '${written%x}', expected '$errors'"
   if [ -z "$log" ]; then
     [ ! -e "$directory/Protokoll.txt" ] || fail "$name: a log was written"
-  else
+  elif [ "$log" != - ]; then
     local content
     content=$(cat "$directory/Protokoll.txt" 2>/dev/null; echo x)
     [ "$content" = "$log"$'\n'x ] || fail "$name: log is '${content%x}', expected '$log'"
@@ -67,28 +80,49 @@ expectStart() {  # name directory expected-status expected-log [user]
 for file in "${imageFiles[@]}"; do
   directory=$(newDirectory "missing-$file")
   rm "$directory/$file"
-  expectStart "missing $file" "$directory" 255 "07-21-2024 18:04:09 $file ist nicht vorhanden!"
+  expectStart "missing $file" "$directory" 255 "07-21-2024 18:04:09 $file ist nicht vorhanden!" ""
 done
 
 directory=$(newDirectory not-a-bitmap)
 printf 'bm' > "$directory/gelb.bmp"
-expectStart "lower-case signature" "$directory" 255 "07-21-2024 18:04:09 gelb.bmp ist keine Bitmap!"
+expectStart "lower-case signature" "$directory" 255 "07-21-2024 18:04:09 gelb.bmp ist keine Bitmap!" ""
 
 directory=$(newDirectory compressed)
 printf '\x01' | dd of="$directory/Pfeil.bmp" bs=1 seek=30 conv=notrunc status=none
-expectStart "compression 1" "$directory" 255 "07-21-2024 18:04:09 Pfeil.bmp ist eine komprimierte Datei!"
+expectStart "compression 1" "$directory" 255 "07-21-2024 18:04:09 Pfeil.bmp ist eine komprimierte Datei!" ""
 
 # An image the game may not read.
 directory=$(newDirectory unreadable)
 chmod 777 "$directory"
 chmod 000 "$directory/rot.bmp"
-expectStart "unreadable rot.bmp" "$directory" 255 "07-21-2024 18:04:09 rot.bmp ist nicht vorhanden!" "$otherUser"
+expectStart "unreadable rot.bmp" "$directory" 255 "07-21-2024 18:04:09 rot.bmp ist nicht vorhanden!" "" "$otherUser"
 
-# A directory the game may not write to: the line is lost, the status stays 255.
+# A log that cannot be written: the line goes to standard error instead, the
+# status stays 255.
+rotMissing="07-21-2024 18:04:09 rot.bmp ist nicht vorhanden!"
 directory=$(newDirectory unwritable)
 rm "$directory/rot.bmp"
 chmod 555 "$directory"
-expectStart "unwritable directory" "$directory" 255 "" "$otherUser"
+expectStart "unwritable directory" "$directory" 255 "" "$rotMissing"$'\n' "$otherUser"
+
+directory=$(newDirectory log-is-a-directory)
+rm "$directory/rot.bmp"
+mkdir "$directory/Protokoll.txt"
+expectStart "Protokoll.txt a directory" "$directory" 255 - "$rotMissing"$'\n'
+[ -d "$directory/Protokoll.txt" ] && [ -z "$(ls -A "$directory/Protokoll.txt")" ] ||
+  fail "Protokoll.txt a directory: the directory was changed"
+
+# A full disk: a log of 1 KiB that may grow no more, and one with room for
+# the line's first 10 bytes, which stay in it.
+for room in 0 10; do
+  directory=$(newDirectory "full-disk-$room")
+  rm "$directory/rot.bmp"
+  head -c $((1024 - room)) /dev/zero | tr '\0' x >"$directory/Protokoll.txt"
+  fileSizeLimit=1 expectStart "full disk, room for $room bytes" "$directory" 255 - "$rotMissing"$'\n'
+  expected="$(head -c $((1024 - room)) /dev/zero | tr '\0' x)${rotMissing:0:room}"
+  cmp -s "$directory/Protokoll.txt" <(printf '%s' "$expected") ||
+    fail "full disk, room for $room bytes: the log holds '$(cat "$directory/Protokoll.txt")'"
+done
 
 # A good start: runs until asked to stop (SIGTERM reaches the game as a close request).
 directory=$(newDirectory good)

@@ -1,6 +1,7 @@
 // The choice of window by the environment, with compositors that are sockets
-// of the test's own: one that listens, one left behind by a compositor that
-// is gone, and none at all.
+// of the test's own: one that answers, one that never does, one left behind
+// by a compositor that is gone, and none at all. (The look at the compositor
+// itself is compositorCheckTest.cpp's.)
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -13,26 +14,22 @@
 #include <vector>
 
 #include "platform/chooser/windowChoice.h"
+#include "support/fakeCompositor.h"
 
 namespace {
 
 const std::vector<std::string> choosingVariables = {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "DISPLAY",
                                                     "XDG_RUNTIME_DIR"};
 
-// A Unix socket bound at `path`; listening, or closed again (what a killed
-// compositor leaves).
-int bindSocket(const std::string& path, bool listens) {
+// A Unix socket bound at `path` and closed again: what a killed compositor
+// leaves.
+void bindStaleSocket(const std::string& path) {
     const int descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     path.copy(address.sun_path, sizeof address.sun_path - 1);
     EXPECT_EQ(bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
-    if (listens) {
-        EXPECT_EQ(listen(descriptor, 4), 0);
-        return descriptor;
-    }
     close(descriptor);
-    return -1;
 }
 
 class WindowChoiceTest : public ::testing::Test {
@@ -46,13 +43,14 @@ protected:
         char pattern[] = "/tmp/windowChoiceXXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         runtimeFolder = pattern;
-        compositor = bindSocket(runtimeFolder + "/answering", true);
-        bindSocket(runtimeFolder + "/stale", false);
+        compositor.emplace(runtimeFolder + "/answering", answeringCompositor());
+        silent.emplace(runtimeFolder + "/silent", silentCompositor());
+        bindStaleSocket(runtimeFolder + "/stale");
     }
 
     void TearDown() override {
-        close(compositor);
-        unlink((runtimeFolder + "/answering").c_str());
+        compositor.reset();
+        silent.reset();
         unlink((runtimeFolder + "/stale").c_str());
         rmdir(runtimeFolder.c_str());
         for (std::size_t i = 0; i < choosingVariables.size(); ++i) {
@@ -70,7 +68,8 @@ protected:
     }
 
     std::string runtimeFolder;
-    int compositor = -1;
+    std::optional<FakeCompositor> compositor;
+    std::optional<FakeCompositor> silent;
 
 private:
     std::vector<std::optional<std::string>> saved;
@@ -92,6 +91,7 @@ const ChoiceCase choiceCases[] = {
     {"a compositor answering, no X11", nullptr, "answering", false, true, WindowProgram::wayland},
     {"no socket at WAYLAND_DISPLAY, X11 there", nullptr, "absent", true, true, WindowProgram::x11},
     {"a socket nobody listens on, X11 there", nullptr, "stale", true, true, WindowProgram::x11},
+    {"a compositor that never answers, X11 there", nullptr, "silent", true, true, WindowProgram::x11},
     {"no compositor and no X11: Wayland says so", nullptr, "absent", false, true, WindowProgram::wayland},
     {"an absolute path needs no runtime folder", nullptr, "/answering", true, false, WindowProgram::wayland},
     {"a name without a runtime folder is nowhere", nullptr, "answering", true, false, WindowProgram::x11},
@@ -119,23 +119,12 @@ TEST_F(WindowChoiceTest, ChoosesByTheEnvironmentAndTheCompositorsSocket) {
     }
 }
 
-TEST_F(WindowChoiceTest, TheLookAtTheCompositorIsAConnectionClosedAtOnce) {
-    setenv("WAYLAND_DISPLAY", "answering", 1);
-    setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
-    setenv("DISPLAY", ":0", 1);
-    ASSERT_EQ(chooseWindowProgram(), WindowProgram::wayland);
-    const int client = accept(compositor, nullptr, nullptr);
-    ASSERT_GE(client, 0);
-    char byte = 0;
-    EXPECT_EQ(read(client, &byte, 1), 0) << "the connection is still open";
-    close(client);
-}
-
 // libwayland takes WAYLAND_SOCKET, a descriptor already connected, before
 // WAYLAND_DISPLAY, and fails without trying WAYLAND_DISPLAY when it is none.
+// Nothing is sent over it: it is the window program's to take over.
 TEST_F(WindowChoiceTest, WaylandSocketWinsOverWaylandDisplayWhenItIsOpen) {
     int pair[2];
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, pair), 0);
     const int closed = dup(pair[1]);
     close(closed);
     setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
@@ -155,6 +144,8 @@ TEST_F(WindowChoiceTest, WaylandSocketWinsOverWaylandDisplayWhenItIsOpen) {
         setenv("WAYLAND_DISPLAY", socketCase.waylandDisplay, 1);
         EXPECT_EQ(chooseWindowProgram(), socketCase.expected);
     }
+    char byte = 0;
+    EXPECT_EQ(recv(pair[1], &byte, 1, 0), -1) << "something was sent over WAYLAND_SOCKET";
     close(pair[0]);
     close(pair[1]);
 }
