@@ -768,14 +768,16 @@ class BadStartTest(DisplayTestCase):
                 self.assertLessEqual(stamp, datetime.datetime.now())
 
     def test_aPipeNamedLikeTheLogDoesNotHoldTheFailingStart(self):
-        # Nobody reads the pipe: the line is lost, and the game still ends
-        # at once with 255 instead of hanging with its window open.
+        # Nobody reads the pipe: the log takes no line, so the line goes to
+        # standard error, and the game still ends at once with 255 instead
+        # of hanging with its window open.
         directory = gameDirectory(self)
         os.remove(os.path.join(directory, "rot.bmp"))
         os.mkfifo(os.path.join(directory, "Protokoll.txt"))
         game = harness.startGame(settings.game, directory, self.display)
         try:
             self.assertEqual(harness.waitForExit(game, 10), 255)
+            self.assertIn(" rot.bmp ist nicht vorhanden!", harness.gameOutput(game))
         finally:
             harness.stopGame(game)
 
