@@ -7,6 +7,7 @@
 //
 //   waylandWindow      the frame; opening and closing it all
 //   waylandInput       seat, pointer, keyboard -> the input state
+//   waylandOutputs     the outputs' scales -> the surface's scale
 //   waylandSurface     the picture's surface and buffers; presenting
 //   waylandConnection  globals, libdecor's context, signals, the waits
 //
@@ -26,6 +27,7 @@
 #include "platform/inputState.h"
 #include "platform/wayland/waylandConnection.h"
 #include "platform/wayland/waylandInput.h"
+#include "platform/wayland/waylandOutputs.h"
 #include "platform/wayland/waylandSurface.h"
 
 namespace {
@@ -79,6 +81,7 @@ void backendOpenWindow(int width, int height) {
     window.pictureWidth = width;
     window.pictureHeight = height;
     wl_surface* surface = makePictureSurface(width, height);
+    startOutputs(surface);
     frameInterface.configure = handleConfigure;
     frameInterface.close = handleClose;
     frameInterface.commit = handleCommit;
@@ -103,6 +106,7 @@ void backendCloseWindow(int) {
     if (window.frame != nullptr) libdecor_frame_unref(window.frame);
     window = Window{};
     destroyPictureSurface();
+    stopOutputs();
     stopInput();
     disconnectFromCompositor();
 }

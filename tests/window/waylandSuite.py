@@ -37,6 +37,13 @@ closeButtonFromTopRight = (14, 12)  # the close button in libdecor's title bar, 
 settleSeconds = 0.5
 
 
+def bufferScales(requests):
+    """The buffer scales the game gave the surface its picture is on, in
+    order, in its WAYLAND_DEBUG=client output."""
+    window = re.search(r"get_xdg_surface\(new id xdg_surface@\d+, (wl_surface@\d+)\)", requests)
+    return re.findall(re.escape(window.group(1)) + r"\.set_buffer_scale\((\d+)\)", requests) if window else []
+
+
 def pictureCommits(requests):
     """How often the game committed the surface its picture is on, in its
     WAYLAND_DEBUG=client output: the surface its window was made of."""
@@ -305,6 +312,60 @@ class WestonTest(CompositorTestCase):
                          " (WAYLAND_DISPLAY=%s)\n" % compositor.socket)
 
 
+def superDrag(display, start, end, steps=8):
+    """Drags with the super key held from screen pixel `start` to `end`:
+    weston moves the window under the pointer. Weston's X window keeps the
+    pointer inside itself while a button is held, so a drag stays on one
+    output."""
+    harness.movePointerOnScreen(display, *start)
+    harness.runTool(display, ["xdotool", "keydown", "super", "mousedown", "1"])
+    try:
+        for step in range(1, steps + 1):
+            harness.runTool(display, ["xdotool", "mousemove", *(str(a + (b - a) * step // steps)
+                                                                 for a, b in zip(start, end))])
+    finally:
+        harness.runTool(display, ["xdotool", "mouseup", "1", "keyup", "super"])
+
+
+class ScaledOutputsTest(CompositorTestCase):
+    """weston with an output of scale 2 and one of scale 1 to its right."""
+
+    outputs = [(1000, 760, 2), (1000, 760, 1)]
+    screen = (3000, 1520)
+    # Output pixels the game's window never covers, wherever weston puts it
+    # (its left within 0..199, its top within 0..59): the bottom-right corner.
+    outsideOnEither = [(1998, 1518), (999, 759)]
+
+    @classmethod
+    def startCompositor(cls, display):
+        return wayland.startWestonOutputs(display, cls.outputs)
+
+    def test_eachOutputShowsThePictureSharpAtItsScale(self):
+        wayland.watchOutput(self.compositor, 0)
+        game = self.startGame(pointerAt=self.outsideOnEither[0])
+        # On the output of scale 2: every pixel of the picture a block of 2 x 2.
+        self.findGame(game)
+        board = lambda cells, column: frames.boardFrame(self.artwork, cells, frames.red if not cells else
+                                                        frames.yellow, column)
+        for x, column in [(149, 0), (150, 1), (749, 6), (750, None), (449, 3)]:
+            wayland.movePointer(game, x, 350)
+            wayland.waitForFrame(game, board({}, column), "at scale 2, the arrow with the pointer at x %d" % x)
+        # Onto the output of scale 1, in two drags: the first ends at the
+        # edge of the first output, the second moves it on into the other.
+        originX, originY = game.origin
+        superDrag(self.display, (originX + 200, originY + 800), (self.outputs[0][0] * 2 - 1, originY + 800))
+        wayland.watchOutput(self.compositor, 1, game)
+        secondX, _ = wayland.compositorOrigin(self.compositor)
+        superDrag(self.display, (secondX + 100, 400), (secondX + 250, 400))
+        self.moveOnOutput(*self.outsideOnEither[1])
+        # weston 10 sends no leave for the first output here, so the surface
+        # keeps scale 2, which weston halves exactly on this output.
+        self.findGame(game)
+        wayland.click(game, geometry.columnCentre(3), 400)
+        cells, _ = frames.settleTokens([3])
+        wayland.waitForFrame(game, board(cells, 3), "at scale 1, the token in column 3")
+
+
 class NoSeatTest(unittest.TestCase):
 
     def test_withoutASeatTheWindowWaitsAndSigtermEndsIt(self):
@@ -427,7 +488,43 @@ class SwayTest(CompositorTestCase):
         harness.movePointer(game, geometry.columnCentre(5), 400)
         wayland.waitForFrame(game, board(5), "the picture alone in its own size again")
 
-groups = {"weston": [WestonTest, NoSeatTest], "sway": [SwayTest]}
+class SwayScaledTest(CompositorTestCase):
+    """sway with its output at scale 2, and a second output at scale 1 made
+    beside it."""
+
+    outputSize = (1800, 1600)  # its pixels: 900 x 800 surface pixels
+    screen = (2000, 1700)
+
+    @classmethod
+    def startCompositor(cls, display):
+        compositor = wayland.startSway(display, "output X11-1 mode %dx%d scale 2\n" % cls.outputSize, cls.outputSize)
+        compositor.scale = 2
+        return compositor
+
+    def test_theOutputsScaleGivesASharpPictureAndAnotherOutputItsOwn(self):
+        game = self.startGame({"WAYLAND_DEBUG": "client"}, pointerAt=(5, 5))
+        self.findGame(game)
+        # sway would double a buffer of scale 1 by itself: the buffer has the output's pixels.
+        self.assertEqual(bufferScales(harness.gameOutput(game))[-1:], ["2"])
+        board = lambda column: frames.boardFrame(self.artwork, {}, frames.red, column)
+        for x, column in [(149, 0), (150, 1), (749, 6), (750, None)]:
+            wayland.movePointer(game, x, 350)
+            wayland.waitForFrame(game, board(column), "at scale 2, the arrow with the pointer at x %d" % x)
+        # Onto an output of scale 1: the surface leaves the first and takes
+        # the second's scale.
+        wayland.swayMessage(self.compositor, "create_output")
+        deadline = time.monotonic() + harness.defaultTimeoutSeconds
+        secondWindow = wayland.xWindowOfSize(self.display, wayland.swayOutputSize, deadline)
+        wayland.swayMessage(self.compositor, "output X11-2 scale 1")
+        wayland.swayMessage(self.compositor, '[app_id="%s"] move container to output X11-2' % settings.appId)
+        self.compositor.window, self.compositor.scale = secondWindow, 1
+        game.window = secondWindow
+        self.findGame(game)
+        self.assertEqual(bufferScales(harness.gameOutput(game))[-1:], ["1"])
+        self.playMoves(game, {}, frames.red, "2")
+
+
+groups = {"weston": [WestonTest, NoSeatTest], "westonScaled": [ScaledOutputsTest], "sway": [SwayTest, SwayScaledTest]}
 
 
 def main():
