@@ -19,6 +19,7 @@ namespace {
 constexpr int bufferCount = 2;
 constexpr int bytesPerPixel = 4;
 constexpr int noRow = -1;
+constexpr std::uint64_t pixelTwice = 0x100000001;  // a pixel times this: the pixel in both halves
 
 struct WindowBuffer {
     wl_buffer* buffer = nullptr;
@@ -113,8 +114,16 @@ void copyRow(std::uint32_t* pixels, int row, int pictureRow, int firstColumn, in
         std::memcpy(line, from, static_cast<std::size_t>(count) * bytesPerPixel);
         return;
     }
-    std::uint32_t* to = line;
-    for (int column = 0; column < count; ++column, to += scale) std::fill_n(to, scale, from[column]);
+    if (scale == 2) {
+        // One store a pixel, the pixel twice in 64 bits: nearly twice as fast.
+        for (int column = 0; column < count; ++column) {
+            const std::uint64_t twice = std::uint64_t{from[column]} * pixelTwice;
+            std::memcpy(line + 2 * column, &twice, sizeof twice);
+        }
+    } else {
+        std::uint32_t* to = line;
+        for (int column = 0; column < count; ++column, to += scale) std::fill_n(to, scale, from[column]);
+    }
     const std::size_t lineBytes = static_cast<std::size_t>(count) * scale * bytesPerPixel;
     for (int copy = 1; copy < scale; ++copy) std::memcpy(line + copy * bufferWidth, line, lineBytes);
 }
