@@ -45,7 +45,8 @@ scales = (1, 2)
 
 def parseOptions():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--build", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "build"))
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser.add_argument("--build", default=os.path.join(here, "..", "..", "build"))
     parser.add_argument("--move-seconds", type=float, default=20)
     parser.add_argument("--move-rate", type=float, default=100, help="pointer moves a second")
     parser.add_argument("--json", help="also write every figure to this file")

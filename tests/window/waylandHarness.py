@@ -215,7 +215,7 @@ def startSway(display, configuration="", size=swayOutputSize):
             time.sleep(harness.pollIntervalSeconds)
         compositor.socket = sorted(name for name in os.listdir(runtimeDirectory)
                                    if name.startswith("wayland-") and not name.endswith(".lock"))[0]
-        waitForCompositor(compositor, ["--name", ""])  # its window has no name, and is the only one
+        waitForCompositor(compositor, ["--name", ""])  # its socket; its window, which has no name, by its size
         compositor.window = xWindowOfSize(display, size, deadline)
         compositor.ipcSocket = next(os.path.join(runtimeDirectory, name) for name in os.listdir(runtimeDirectory)
                                     if name.startswith("sway-ipc."))
@@ -227,14 +227,15 @@ def startSway(display, configuration="", size=swayOutputSize):
 
 
 def xWindowOfSize(display, size, deadline):
-    """The visible X window of `size`: an output's, once it has its mode."""
+    """The visible X window of `size`, not the root: an output's, once it
+    has its mode."""
     while True:
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""],
                                env=harness.displayEnvironment(display), capture_output=True).stdout.split()
         for window in map(int, found):
             info = harness.runTool(display, ["xwininfo", "-id", str(window)]).decode()
             values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
-            if (int(values["Width"]), int(values["Height"])) == tuple(size):
+            if "(the root window)" not in info and (int(values["Width"]), int(values["Height"])) == tuple(size):
                 return window
         if time.monotonic() > deadline:
             raise harness.HarnessError("no X window of %d x %d appeared" % tuple(size))
