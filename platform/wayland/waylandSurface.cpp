@@ -115,7 +115,8 @@ void copyRow(std::uint32_t* pixels, int row, int pictureRow, int firstColumn, in
         return;
     }
     if (scale == 2) {
-        // One store a pixel, the pixel twice in 64 bits: nearly twice as fast.
+        // The pixel in both halves of 64 bits, one store a pixel: nearly twice
+        // as fast as a fill of two.
         for (int column = 0; column < count; ++column) {
             const std::uint64_t twice = std::uint64_t{from[column]} * pixelTwice;
             std::memcpy(line + 2 * column, &twice, sizeof twice);
