@@ -395,13 +395,9 @@ class NoSeatTest(unittest.TestCase):
 # --- sway --------------------------------------------------------------------
 
 
-class SwayTest(CompositorTestCase):
-
-    screen = wayland.swayOutputSize
-
-    @classmethod
-    def startCompositor(cls, display):
-        return wayland.startSway(display)
+class SwayTestCase(CompositorTestCase):
+    """sway's node of the game's window, and what a size sway gives it shows,
+    at the output's scale."""
 
     def gameNode(self):
         """sway's node of the game's window."""
@@ -411,6 +407,56 @@ class SwayTest(CompositorTestCase):
                 yield from nodes(child)
         tree = wayland.swayMessage(self.compositor, "-t", "get_tree")
         return next(node for node in nodes(tree) if node.get("app_id") == settings.appId)
+
+    def resizeGame(self, game, width, height):
+        """Has sway resize the floating window and points the game's origin
+        at its inside; returns the size sway gave it, in surface pixels (the
+        output limits it)."""
+        wayland.swayMessage(self.compositor, '[app_id="%s"] resize set %d %d' % (settings.appId, width, height))
+        node = self.gameNode()
+        origin, scale = wayland.compositorOrigin(self.compositor), self.compositor.scale
+        game.origin = tuple(o + scale * (node["rect"][axis] + node["window_rect"][axis])
+                            for o, axis in zip(origin, "xy"))
+        return node["window_rect"]["width"], node["window_rect"]["height"]
+
+    def test_aFloatingWindowResizedBySwayIsFilledAroundThePicture(self):
+        game = self.startGame(pointerAt=(5, 5))
+        self.findGame(game)
+        empty = lambda column: frames.boardFrame(self.artwork, {}, frames.red, column)
+        # Larger than the picture: black all around it, the pointer mapped
+        # through its place, and outside the game over the black.
+        size = self.resizeGame(game, 1000, 900)
+        self.assertTrue(size[0] > geometry.screenSize[0] and size[1] > geometry.screenSize[1], size)
+        left, top = frames.picturePlace(size)
+        wayland.waitForFrame(game, frames.inWindow(empty(None), size), "the picture in a %d x %d window" % size)
+        wayland.movePointer(game, left + geometry.columnCentre(2), top + 400)
+        wayland.waitForFrame(game, frames.inWindow(empty(2), size), "the arrow over column 2, resized")
+        wayland.click(game, left + geometry.columnCentre(2), top // 2)
+        expectFrameStays(game, frames.inWindow(empty(None), size), "a click on the black above the picture")
+        wayland.click(game, left + geometry.columnCentre(4), top + 400)
+        cells, player = frames.settleTokens([4])
+        board = lambda column: frames.boardFrame(self.artwork, cells, player, column)
+        wayland.waitForFrame(game, frames.inWindow(board(4), size), "the token in column 4, resized")
+        # Smaller: the picture cut evenly on each side.
+        asked = (600, 500)
+        size = self.resizeGame(game, *asked)
+        self.assertTrue(size[0] < geometry.screenSize[0] and size[1] < geometry.screenSize[1], size)
+        wayland.waitForFrame(game, frames.inWindow(board(None), size), "the picture cut to %d x %d" % size)
+        # Its own size again (sway's size holds its border and title): the picture alone.
+        frame = [a - s for a, s in zip(asked, size)]
+        self.assertEqual(self.resizeGame(game, *(p + f for p, f in zip(geometry.screenSize, frame))),
+                         geometry.screenSize)
+        wayland.movePointer(game, geometry.columnCentre(5), 400)
+        wayland.waitForFrame(game, board(5), "the picture alone in its own size again")
+
+
+class SwayTest(SwayTestCase):
+
+    screen = wayland.swayOutputSize
+
+    @classmethod
+    def startCompositor(cls, display):
+        return wayland.startSway(display)
 
     def test_floatsWithItsOwnSizeShowsTheExactPictureAndPlays(self):
         game = self.startGame(pointerAt=(5, 5))
@@ -448,47 +494,9 @@ class SwayTest(CompositorTestCase):
         content = self.gameNode()["window_rect"]
         self.assertEqual((content["width"], content["height"]), geometry.screenSize)
 
-    def resizeGame(self, game, width, height):
-        """Has sway resize the floating window and points the game's origin
-        at its inside; returns the size sway gave it (the output limits it)."""
-        wayland.swayMessage(self.compositor, '[app_id="%s"] resize set %d %d' % (settings.appId, width, height))
-        node = self.gameNode()
-        originX, originY = wayland.compositorOrigin(self.compositor)
-        game.origin = (originX + node["rect"]["x"] + node["window_rect"]["x"],
-                       originY + node["rect"]["y"] + node["window_rect"]["y"])
-        return node["window_rect"]["width"], node["window_rect"]["height"]
 
-    def test_aFloatingWindowResizedBySwayIsFilledAroundThePicture(self):
-        game = self.startGame(pointerAt=(5, 5))
-        self.findGame(game)
-        empty = lambda column: frames.boardFrame(self.artwork, {}, frames.red, column)
-        # Larger than the picture: black all around it, the pointer mapped
-        # through its place, and outside the game over the black.
-        size = self.resizeGame(game, 1000, 900)
-        self.assertTrue(size[0] > geometry.screenSize[0] and size[1] > geometry.screenSize[1], size)
-        left, top = frames.picturePlace(size)
-        wayland.waitForFrame(game, frames.inWindow(empty(None), size), "the picture in a %d x %d window" % size)
-        harness.movePointer(game, left + geometry.columnCentre(2), top + 400)
-        wayland.waitForFrame(game, frames.inWindow(empty(2), size), "the arrow over column 2, resized")
-        harness.click(game, left + geometry.columnCentre(2), top // 2)
-        expectFrameStays(game, frames.inWindow(empty(None), size), "a click on the black above the picture")
-        harness.click(game, left + geometry.columnCentre(4), top + 400)
-        cells, player = frames.settleTokens([4])
-        board = lambda column: frames.boardFrame(self.artwork, cells, player, column)
-        wayland.waitForFrame(game, frames.inWindow(board(4), size), "the token in column 4, resized")
-        # Smaller: the picture cut evenly on each side.
-        asked = (600, 500)
-        size = self.resizeGame(game, *asked)
-        self.assertTrue(size[0] < geometry.screenSize[0] and size[1] < geometry.screenSize[1], size)
-        wayland.waitForFrame(game, frames.inWindow(board(None), size), "the picture cut to %d x %d" % size)
-        # Its own size again (sway's size holds its border and title): the picture alone.
-        frame = [a - s for a, s in zip(asked, size)]
-        self.assertEqual(self.resizeGame(game, *(p + f for p, f in zip(geometry.screenSize, frame))),
-                         geometry.screenSize)
-        harness.movePointer(game, geometry.columnCentre(5), 400)
-        wayland.waitForFrame(game, board(5), "the picture alone in its own size again")
 
-class SwayScaledTest(CompositorTestCase):
+class SwayScaledTest(SwayTestCase):
     """sway with its output at scale 2, and a second output at scale 1 made
     beside it."""
 
@@ -515,6 +523,10 @@ class SwayScaledTest(CompositorTestCase):
         wayland.swayMessage(self.compositor, "create_output")
         deadline = time.monotonic() + harness.defaultTimeoutSeconds
         secondWindow = wayland.xWindowOfSize(self.display, wayland.swayOutputSize, deadline)
+        firstWindow = self.compositor.window
+        self.addCleanup(wayland.swayMessage, self.compositor, "output X11-2 disable")
+        self.addCleanup(setattr, self.compositor, "window", firstWindow)
+        self.addCleanup(setattr, self.compositor, "scale", 2)
         wayland.swayMessage(self.compositor, "output X11-2 scale 1")
         wayland.swayMessage(self.compositor, '[app_id="%s"] move container to output X11-2' % settings.appId)
         self.compositor.window, self.compositor.scale = secondWindow, 1
