@@ -19,6 +19,7 @@ namespace {
 constexpr int bufferCount = 2;
 constexpr int bytesPerPixel = 4;
 constexpr int noRow = -1;
+constexpr std::uint64_t pixelTwice = 0x100000001;  // a pixel times this: the pixel in both halves
 
 struct WindowBuffer {
     wl_buffer* buffer = nullptr;
@@ -33,8 +34,9 @@ struct Picture {
     wl_surface* surface = nullptr;
     int width = 0;
     int height = 0;
-    int windowWidth = 0;
+    int windowWidth = 0;  // in surface pixels
     int windowHeight = 0;
+    int scale = 1;       // buffer pixels to a surface pixel, across and down
     PicturePlace place;  // in the window
     void* memory = nullptr;
     std::size_t bytes = 0;
@@ -99,6 +101,34 @@ void makeBuffers(int width, int height) {
     picture.bytes = bytes;
 }
 
+// Window row `row` of the buffer `pixels`, from picture row `pictureRow`:
+// `count` pixels from `firstColumn` on, each an exact block of the scale's
+// pixels across and down.
+void copyRow(std::uint32_t* pixels, int row, int pictureRow, int firstColumn, int count) {
+    const int scale = picture.scale;
+    const std::size_t bufferWidth = static_cast<std::size_t>(picture.windowWidth) * scale;
+    std::uint32_t* line = pixels + static_cast<std::size_t>(row) * scale * bufferWidth +
+                          static_cast<std::size_t>(picture.place.left + firstColumn) * scale;
+    const std::uint32_t* from = picture.page + static_cast<std::size_t>(pictureRow) * picture.pageStride + firstColumn;
+    if (scale == 1) {
+        std::memcpy(line, from, static_cast<std::size_t>(count) * bytesPerPixel);
+        return;
+    }
+    if (scale == 2) {
+        // The pixel in both halves of 64 bits, one store a pixel: nearly twice
+        // as fast as a fill of two.
+        for (int column = 0; column < count; ++column) {
+            const std::uint64_t twice = std::uint64_t{from[column]} * pixelTwice;
+            std::memcpy(line + 2 * column, &twice, sizeof twice);
+        }
+    } else {
+        std::uint32_t* to = line;
+        for (int column = 0; column < count; ++column, to += scale) std::fill_n(to, scale, from[column]);
+    }
+    const std::size_t lineBytes = static_cast<std::size_t>(count) * scale * bytesPerPixel;
+    for (int copy = 1; copy < scale; ++copy) std::memcpy(line + copy * bufferWidth, line, lineBytes);
+}
+
 // The window rows `first`..`last` of the picture fall on, cut to the window.
 struct WindowRows {
     int first;
@@ -117,16 +147,13 @@ void showBuffer(WindowBuffer& buffer) {
         const int lastColumn = std::min(picture.width, picture.windowWidth - picture.place.left) - 1;
         const WindowRows rows = windowRowsOf(buffer.staleFirst, buffer.staleLast);
         if (firstColumn <= lastColumn && rows.first <= rows.last) {
-            const std::size_t rowBytes = static_cast<std::size_t>(lastColumn - firstColumn + 1) * bytesPerPixel;
+            const int count = lastColumn - firstColumn + 1;
             for (int row = rows.first; row <= rows.last; ++row) {
-                const int pictureRow = row - picture.place.top;
-                std::memcpy(buffer.pixels + static_cast<std::size_t>(row) * picture.windowWidth +
-                                (picture.place.left + firstColumn),
-                            picture.page + static_cast<std::size_t>(pictureRow) * picture.pageStride + firstColumn,
-                            rowBytes);
+                copyRow(buffer.pixels, row, row - picture.place.top, firstColumn, count);
             }
-            wl_surface_damage_buffer(picture.surface, picture.place.left + firstColumn, rows.first,
-                                     lastColumn - firstColumn + 1, rows.last - rows.first + 1);
+            const int scale = picture.scale;
+            wl_surface_damage_buffer(picture.surface, (picture.place.left + firstColumn) * scale, rows.first * scale,
+                                     count * scale, (rows.last - rows.first + 1) * scale);
         }
     }
     buffer.staleFirst = noRow;
@@ -143,6 +170,19 @@ WindowBuffer* freeBuffer() {
     return nullptr;
 }
 
+// New buffers for the window's size and scale, the picture shown in them.
+void remakeBuffers() {
+    destroyBuffers();
+    const int width = picture.windowWidth * picture.scale;
+    const int height = picture.windowHeight * picture.scale;
+    makeBuffers(width, height);
+    // The whole window is new to the compositor; both buffers lack the picture.
+    for (WindowBuffer& buffer : picture.buffers) addStaleRows(buffer, 0, picture.height - 1);
+    wl_surface_set_buffer_scale(picture.surface, picture.scale);
+    wl_surface_damage_buffer(picture.surface, 0, 0, width, height);
+    showBuffer(picture.buffers[0]);
+}
+
 }  // namespace
 
 wl_surface* makePictureSurface(int pictureWidth, int pictureHeight) {
@@ -154,15 +194,16 @@ wl_surface* makePictureSurface(int pictureWidth, int pictureHeight) {
 
 void sizePictureSurface(int windowWidth, int windowHeight) {
     if (picture.memory != nullptr && windowWidth == picture.windowWidth && windowHeight == picture.windowHeight) return;
-    destroyBuffers();
     picture.windowWidth = windowWidth;
     picture.windowHeight = windowHeight;
     picture.place = placePicture(windowWidth, windowHeight, picture.width, picture.height);
-    makeBuffers(windowWidth, windowHeight);
-    // The whole window is new to the compositor; both buffers lack the picture.
-    for (WindowBuffer& buffer : picture.buffers) addStaleRows(buffer, 0, picture.height - 1);
-    wl_surface_damage_buffer(picture.surface, 0, 0, windowWidth, windowHeight);
-    showBuffer(picture.buffers[0]);
+    remakeBuffers();
+}
+
+void scalePictureSurface(int scale) {
+    if (scale == picture.scale) return;
+    picture.scale = scale;
+    if (picture.memory != nullptr) remakeBuffers();
 }
 
 void commitPictureSurface() { wl_surface_commit(picture.surface); }

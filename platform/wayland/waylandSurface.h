@@ -3,15 +3,18 @@
 // the surface lies on the picture.
 // Platform layer, game backend, internal to platform/wayland.
 //
-// Both buffers come from one memfd pool and are as large as the window:
+// Both buffers come from one memfd pool and are as large as the window at
+// the surface's scale (platform/wayland/waylandOutputs.h):
 //
-//   pool  [ buffer 0: height rows of width pixels | buffer 1: the same ]
+//   pool  [ buffer 0: height x scale rows of width x scale pixels | buffer 1: the same ]
 //
 // The picture sits in their middle (platform/desktop/pictureInWindow.h),
-// black all around. A buffer is written only after the compositor has
-// released it; each remembers the rows of the picture it lacks, which it
-// gets the next time it is written, so only rows that changed are copied
-// and damaged. backendPresentPicture (platform/backend.h) is defined here.
+// black all around; at scale 2 each of its pixels is an exact block of 2 x 2
+// buffer pixels, so the compositor shows it sharp at its size in surface
+// pixels, which the window, its place and the pointer keep at every scale. A buffer is written only after the
+// compositor has released it; each remembers the rows of the picture it lacks, which it gets the next time it is
+// written, so only rows that changed are copied and damaged. backendPresentPicture (platform/backend.h) is defined
+// here.
 #pragma once
 
 #include "platform/desktop/pictureInWindow.h"
@@ -26,6 +29,12 @@ wl_surface* makePictureSurface(int pictureWidth, int pictureHeight);
 // and shows the last picture handed over (black before the first) in them at
 // once. Nothing happens when the buffers have that size already.
 void sizePictureSurface(int windowWidth, int windowHeight);
+
+// Gives the surface buffers of `scale` buffer pixels to a surface pixel
+// across and down, and shows the last picture in them at once; before the
+// first size only keeps the scale for it. Nothing happens when the buffers
+// have that scale already.
+void scalePictureSurface(int scale);
 
 // Commits what was asked of the surface: libdecor's title bar is
 // synchronised with it.

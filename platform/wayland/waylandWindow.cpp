@@ -7,6 +7,7 @@
 //
 //   waylandWindow      the frame; opening and closing it all
 //   waylandInput       seat, pointer, keyboard -> the input state
+//   waylandOutputs     the outputs' scales -> the surface's scale
 //   waylandSurface     the picture's surface and buffers; presenting
 //   waylandConnection  globals, libdecor's context, signals, the waits
 //
@@ -15,8 +16,9 @@
 // libdecor makes the xdg-shell surface and toplevel itself, and draws a
 // title bar with the title and a close button where the compositor draws
 // none. The window asks for the picture's size as its least and largest; a
-// size the compositor forces anyway (fullscreen, a tile) gets buffers of
-// that size with the picture in their middle.
+// size the compositor forces anyway (fullscreen, a tile, a resize of the
+// floating window) gets buffers of that size with the picture in their
+// middle.
 
 #include <libdecor.h>
 
@@ -25,6 +27,7 @@
 #include "platform/inputState.h"
 #include "platform/wayland/waylandConnection.h"
 #include "platform/wayland/waylandInput.h"
+#include "platform/wayland/waylandOutputs.h"
 #include "platform/wayland/waylandSurface.h"
 
 namespace {
@@ -40,8 +43,15 @@ Window window;
 libdecor_frame_interface frameInterface{};
 
 // The size a configure asks for, or the picture's when it leaves it to the
-// window (a floating window).
+// window (a floating window). libdecor fits the size a floating window is
+// configured to into the least and largest size it was given, and for a
+// window that cannot be resized makes the size committed both: a compositor
+// that sizes a floating window anyway (sway's resize of a floating window)
+// would get one that does not fill its place. So the size is read with no
+// limits; the commit then asks for the size taken as the least and largest.
 void handleConfigure(libdecor_frame* frame, libdecor_configuration* configuration, void*) {
+    libdecor_frame_set_min_content_size(frame, 0, 0);
+    libdecor_frame_set_max_content_size(frame, 0, 0);
     int width = 0;
     int height = 0;
     if (!libdecor_configuration_get_content_size(configuration, frame, &width, &height) || width <= 0 || height <= 0) {
@@ -71,6 +81,7 @@ void backendOpenWindow(int width, int height) {
     window.pictureWidth = width;
     window.pictureHeight = height;
     wl_surface* surface = makePictureSurface(width, height);
+    startOutputs(surface);
     frameInterface.configure = handleConfigure;
     frameInterface.close = handleClose;
     frameInterface.commit = handleCommit;
@@ -95,6 +106,7 @@ void backendCloseWindow(int) {
     if (window.frame != nullptr) libdecor_frame_unref(window.frame);
     window = Window{};
     destroyPictureSurface();
+    stopOutputs();
     stopInput();
     disconnectFromCompositor();
 }

@@ -36,6 +36,8 @@ import subprocess
 import tempfile
 import time
 
+from PIL import Image
+
 import boardGeometry as geometry
 import expectedFrames as frames
 import windowHarness as harness
@@ -61,6 +63,11 @@ class Compositor:
     # Whether the pictures read back show the pointer: weston draws it on its
     # output, wlroots' X11 backend leaves it to the X server's cursor.
     drawsPointer: bool = True
+    # The scale of the output `window` shows: its pixels to a surface pixel.
+    scale: int = 1
+    # Each output's X window and scale, in weston's order, for a weston of
+    # several outputs (startWestonOutputs); watchOutput chooses the window.
+    outputs: list = dataclasses.field(default_factory=list)
 
 
 def _ownSessionDyingWithParent():
@@ -122,28 +129,79 @@ def startWeston(display, backend="x11-backend.so", size=outputSize):
     return compositor
 
 
+def startWestonOutputs(display, outputs):
+    """weston on `display` with an output for each (width, height, scale) of
+    `outputs`, in surface pixels, with no panel: each is an X window of its
+    own, laid side by side from the screen's left as weston lays its outputs
+    out, and watched by the compositor's `window` from the first on. The
+    outputs are told apart by their sizes in pixels, which must differ."""
+    runtimeDirectory = tempfile.mkdtemp(prefix="viererreihe-wayland-")
+    socket = "viererreihe-%d" % os.getpid()
+    configuration = os.path.join(runtimeDirectory, "weston.ini")
+    with open(configuration, "w") as file:
+        file.write("[shell]\npanel-position=none\n")
+        for index, (width, height, scale) in enumerate(outputs):
+            file.write("[output]\nname=X%d\nmode=%dx%d\nscale=%d\n" % (index + 1, width, height, scale))
+    environment = cursorEnvironment(harness.displayEnvironment(display))
+    environment["XDG_RUNTIME_DIR"] = runtimeDirectory
+    process = subprocess.Popen(
+        ["weston", "--backend=x11-backend.so", "--use-pixman", "--config=" + configuration, "--idle-time=0",
+         "--socket=" + socket, "--output-count=%d" % len(outputs)],
+        env=environment, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        preexec_fn=_ownSessionDyingWithParent)
+    compositor = Compositor(display, process, runtimeDirectory, socket)
+    try:
+        # The X windows, told apart by their sizes.
+        deadline = time.monotonic() + harness.defaultTimeoutSeconds
+        waitForCompositor(compositor, ["--class", "Weston Compositor"])
+        windows = [xWindowOfSize(display, (width * scale, height * scale), deadline)
+                   for width, height, scale in outputs]
+        left = 0
+        for index, (width, height, scale) in enumerate(outputs):
+            harness.runTool(display, ["xdotool", "windowmove", "--sync", str(windows[index]), str(left), "0"])
+            compositor.outputs.append((windows[index], scale))
+            left += width * scale
+        for index in reversed(range(len(outputs))):
+            watchOutput(compositor, index)
+            syncPointer(compositor, (outputs[index][0] * outputs[index][2], outputs[index][1] * outputs[index][2]))
+    except BaseException:
+        stopCompositor(compositor)
+        raise
+    return compositor
+
+
+def watchOutput(compositor, index, game=None):
+    """Pictures and positions from the X window of output `index` on (and
+    the game's, when given)."""
+    compositor.window, compositor.scale = compositor.outputs[index]
+    if game is not None:
+        game.window = compositor.window
+
+
 def swayUser():
     """The user sway runs as: this one, or `nobody` for root, which sway refuses."""
     return pwd.getpwnam("nobody") if os.geteuid() == 0 else None
 
 
-def startSway(display):
+def startSway(display, configuration="", size=swayOutputSize):
     """sway on `display` through wlroots' X11 backend and pixman renderer,
-    with an empty configuration (no bar, no key bindings) beside it."""
+    with a configuration of `configuration`'s lines alone (no bar, no key
+    bindings) beside it; `size` is the size of its output's X window (in
+    its pixels) that they give."""
     user = swayUser()
     runtimeDirectory = tempfile.mkdtemp(prefix="viererreihe-sway-")
-    configuration = os.path.join(runtimeDirectory, "config")
-    with open(configuration, "w") as file:
-        file.write("default_border normal\n")
+    configurationFile = os.path.join(runtimeDirectory, "config")
+    with open(configurationFile, "w") as file:
+        file.write("default_border normal\n" + configuration)
     if user is not None:
         os.chown(runtimeDirectory, user.pw_uid, user.pw_gid)
-        os.chown(configuration, user.pw_uid, user.pw_gid)
+        os.chown(configurationFile, user.pw_uid, user.pw_gid)
     environment = cursorEnvironment(harness.displayEnvironment(display))
     environment.update(XDG_RUNTIME_DIR=runtimeDirectory, WLR_BACKENDS="x11", WLR_RENDERER="pixman",
                        HOME=runtimeDirectory)
     for name in ("SWAYSOCK", "I3SOCK", "XDG_CONFIG_HOME"):
         environment.pop(name, None)
-    command = ["sway", "--config", configuration]
+    command = ["sway", "--config", configurationFile]
     if user is not None:
         command = ["setpriv", "--reuid=%d" % user.pw_uid, "--regid=%d" % user.pw_gid, "--clear-groups"] + command
     process = subprocess.Popen(command, env=environment, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -157,14 +215,31 @@ def startSway(display):
             time.sleep(harness.pollIntervalSeconds)
         compositor.socket = sorted(name for name in os.listdir(runtimeDirectory)
                                    if name.startswith("wayland-") and not name.endswith(".lock"))[0]
-        waitForCompositor(compositor, ["--name", ""])  # its window has no name, and is the only one
+        waitForCompositor(compositor, ["--name", ""])  # its socket; its window, which has no name, by its size
+        compositor.window = xWindowOfSize(display, size, deadline)
         compositor.ipcSocket = next(os.path.join(runtimeDirectory, name) for name in os.listdir(runtimeDirectory)
                                     if name.startswith("sway-ipc."))
-        syncPointer(compositor, swayOutputSize)
+        syncPointer(compositor, size)
     except BaseException:
         stopCompositor(compositor)
         raise
     return compositor
+
+
+def xWindowOfSize(display, size, deadline):
+    """The visible X window of `size`, not the root: an output's, once it
+    has its mode."""
+    while True:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""],
+                               env=harness.displayEnvironment(display), capture_output=True).stdout.split()
+        for window in map(int, found):
+            info = harness.runTool(display, ["xwininfo", "-id", str(window)]).decode()
+            values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+            if "(the root window)" not in info and (int(values["Width"]), int(values["Height"])) == tuple(size):
+                return window
+        if time.monotonic() > deadline:
+            raise harness.HarnessError("no X window of %d x %d appeared" % tuple(size))
+        time.sleep(harness.pollIntervalSeconds)
 
 
 def syncPointer(compositor, size):
@@ -227,11 +302,31 @@ def compositorOrigin(compositor):
     return harness.absoluteOrigin(compositor.display, compositor.window)
 
 
+def onOutput(compositor, frame):
+    """`frame`, in the game's picture pixels, as the output shows it: each
+    pixel an exact block of the output's scale across and down."""
+    scale = compositor.scale
+    return frame if scale == 1 else frame.resize((frame.size[0] * scale, frame.size[1] * scale), Image.NEAREST)
+
+
+def movePointer(game, x, y):
+    """Moves the pointer to the middle of picture pixel (x, y) of the game's
+    window, on an output of any scale."""
+    scale = game.compositor.scale
+    harness.movePointer(game, scale * x + scale // 2, scale * y + scale // 2)
+
+
+def click(game, x, y):
+    scale = game.compositor.scale
+    harness.click(game, scale * x + scale // 2, scale * y + scale // 2)
+
+
 def pointerBox(game, size):
-    """The box of window pixels that the pointer may cover, cut to `size`."""
+    """The box of output pixels that the pointer may cover, cut to `size`:
+    weston enlarges the arrow by the output's scale."""
     pointerX, pointerY = harness.pointerPosition(game.display)
     x, y = pointerX - game.origin[0], pointerY - game.origin[1]
-    left, up, right, down = pointerReach
+    left, up, right, down = (reach * game.compositor.scale for reach in pointerReach)
     return (min(max(x - left, 0), size[0]), min(max(y - up, 0), size[1]),
             min(max(x + right, 0), size[0]), min(max(y + down, 0), size[1]))
 
@@ -249,15 +344,20 @@ def withoutPointer(game, picture, expected):
 
 
 def windowPicture(game, picture, size=geometry.screenSize):
-    """The game's window, `size` pixels from its origin, cut from a picture
-    of the compositor's output."""
+    """The game's window, `size` surface pixels from its origin (as many
+    times the output's scale of its pixels), cut from a picture of the
+    compositor's output."""
     originX, originY = compositorOrigin(game.compositor)
     x, y = game.origin[0] - originX, game.origin[1] - originY
-    return picture.crop((x, y, x + size[0], y + size[1]))
+    scale = game.compositor.scale
+    return picture.crop((x, y, x + size[0] * scale, y + size[1] * scale))
 
 
 def showsFrame(game, picture, expected):
+    """Whether the window shows `expected`, a picture in surface pixels, as
+    its output does at its scale."""
     shown = windowPicture(game, picture, expected.size)
+    expected = onOutput(game.compositor, expected)
     return frames.isSamePicture(withoutPointer(game, shown, expected), expected)
 
 
@@ -295,15 +395,16 @@ def findGameOnOutput(game, artwork, hoverColumn=None):
     empty board with the hover arrow over `hoverColumn`, and sets the game's
     origin to where it is."""
     compositor = game.compositor
-    expected = frames.boardFrame(artwork, {}, frames.red, hoverColumn)
+    board = frames.boardFrame(artwork, {}, frames.red, hoverColumn)
+    expected = onOutput(compositor, board)
     found = []
 
     def pointerOver(place):
         game.origin = tuple(o + p for o, p in zip(compositorOrigin(compositor), place))
-        return pointerBox(game, geometry.screenSize) if compositor.drawsPointer else (0, 0, 0, 0)
+        return pointerBox(game, expected.size) if compositor.drawsPointer else (0, 0, 0, 0)
 
     def showsFirstFrame(picture):
-        place = findPicture(picture, expected, 120, pointerOver)  # rows below the arrows
+        place = findPicture(picture, expected, 120 * compositor.scale, pointerOver)  # rows below the arrows
         if place is not None:
             found.append(place)
         return place is not None
@@ -311,4 +412,4 @@ def findGameOnOutput(game, artwork, hoverColumn=None):
     harness.waitForScreen(game, showsFirstFrame, "the first frame on the compositor's output")
     origin = compositorOrigin(compositor)
     game.origin = (origin[0] + found[0][0], origin[1] + found[0][1])
-    waitForFrame(game, expected, "the first frame, its arrows too")
+    waitForFrame(game, board, "the first frame, its arrows too")

@@ -37,6 +37,13 @@ closeButtonFromTopRight = (14, 12)  # the close button in libdecor's title bar, 
 settleSeconds = 0.5
 
 
+def bufferScales(requests):
+    """The buffer scales the game gave the surface its picture is on, in
+    order, in its WAYLAND_DEBUG=client output."""
+    window = re.search(r"get_xdg_surface\(new id xdg_surface@\d+, (wl_surface@\d+)\)", requests)
+    return re.findall(re.escape(window.group(1)) + r"\.set_buffer_scale\((\d+)\)", requests) if window else []
+
+
 def pictureCommits(requests):
     """How often the game committed the surface its picture is on, in its
     WAYLAND_DEBUG=client output: the surface its window was made of."""
@@ -305,6 +312,60 @@ class WestonTest(CompositorTestCase):
                          " (WAYLAND_DISPLAY=%s)\n" % compositor.socket)
 
 
+def superDrag(display, start, end, steps=8):
+    """Drags with the super key held from screen pixel `start` to `end`:
+    weston moves the window under the pointer. Weston's X window keeps the
+    pointer inside itself while a button is held, so a drag stays on one
+    output."""
+    harness.movePointerOnScreen(display, *start)
+    harness.runTool(display, ["xdotool", "keydown", "super", "mousedown", "1"])
+    try:
+        for step in range(1, steps + 1):
+            harness.runTool(display, ["xdotool", "mousemove", *(str(a + (b - a) * step // steps)
+                                                                 for a, b in zip(start, end))])
+    finally:
+        harness.runTool(display, ["xdotool", "mouseup", "1", "keyup", "super"])
+
+
+class ScaledOutputsTest(CompositorTestCase):
+    """weston with an output of scale 2 and one of scale 1 to its right."""
+
+    outputs = [(1000, 760, 2), (1000, 760, 1)]
+    screen = (3000, 1520)
+    # Output pixels the game's window never covers, wherever weston puts it
+    # (its left within 0..199, its top within 0..59): the bottom-right corner.
+    outsideOnEither = [(1998, 1518), (999, 759)]
+
+    @classmethod
+    def startCompositor(cls, display):
+        return wayland.startWestonOutputs(display, cls.outputs)
+
+    def test_eachOutputShowsThePictureSharpAtItsScale(self):
+        wayland.watchOutput(self.compositor, 0)
+        game = self.startGame(pointerAt=self.outsideOnEither[0])
+        # On the output of scale 2: every pixel of the picture a block of 2 x 2.
+        self.findGame(game)
+        board = lambda cells, column: frames.boardFrame(self.artwork, cells, frames.red if not cells else
+                                                        frames.yellow, column)
+        for x, column in [(149, 0), (150, 1), (749, 6), (750, None), (449, 3)]:
+            wayland.movePointer(game, x, 350)
+            wayland.waitForFrame(game, board({}, column), "at scale 2, the arrow with the pointer at x %d" % x)
+        # Onto the output of scale 1, in two drags: the first ends at the
+        # edge of the first output, the second moves it on into the other.
+        originX, originY = game.origin
+        superDrag(self.display, (originX + 200, originY + 800), (self.outputs[0][0] * 2 - 1, originY + 800))
+        wayland.watchOutput(self.compositor, 1, game)
+        secondX, _ = wayland.compositorOrigin(self.compositor)
+        superDrag(self.display, (secondX + 100, 400), (secondX + 250, 400))
+        self.moveOnOutput(*self.outsideOnEither[1])
+        # weston 10 sends no leave for the first output here, so the surface
+        # keeps scale 2, which weston halves exactly on this output.
+        self.findGame(game)
+        wayland.click(game, geometry.columnCentre(3), 400)
+        cells, _ = frames.settleTokens([3])
+        wayland.waitForFrame(game, board(cells, 3), "at scale 1, the token in column 3")
+
+
 class NoSeatTest(unittest.TestCase):
 
     def test_withoutASeatTheWindowWaitsAndSigtermEndsIt(self):
@@ -334,13 +395,9 @@ class NoSeatTest(unittest.TestCase):
 # --- sway --------------------------------------------------------------------
 
 
-class SwayTest(CompositorTestCase):
-
-    screen = wayland.swayOutputSize
-
-    @classmethod
-    def startCompositor(cls, display):
-        return wayland.startSway(display)
+class SwayTestCase(CompositorTestCase):
+    """sway's node of the game's window, and what a size sway gives it shows,
+    at the output's scale."""
 
     def gameNode(self):
         """sway's node of the game's window."""
@@ -350,6 +407,56 @@ class SwayTest(CompositorTestCase):
                 yield from nodes(child)
         tree = wayland.swayMessage(self.compositor, "-t", "get_tree")
         return next(node for node in nodes(tree) if node.get("app_id") == settings.appId)
+
+    def resizeGame(self, game, width, height):
+        """Has sway resize the floating window and points the game's origin
+        at its inside; returns the size sway gave it, in surface pixels (the
+        output limits it)."""
+        wayland.swayMessage(self.compositor, '[app_id="%s"] resize set %d %d' % (settings.appId, width, height))
+        node = self.gameNode()
+        origin, scale = wayland.compositorOrigin(self.compositor), self.compositor.scale
+        game.origin = tuple(o + scale * (node["rect"][axis] + node["window_rect"][axis])
+                            for o, axis in zip(origin, "xy"))
+        return node["window_rect"]["width"], node["window_rect"]["height"]
+
+    def test_aFloatingWindowResizedBySwayIsFilledAroundThePicture(self):
+        game = self.startGame(pointerAt=(5, 5))
+        self.findGame(game)
+        empty = lambda column: frames.boardFrame(self.artwork, {}, frames.red, column)
+        # Larger than the picture: black all around it, the pointer mapped
+        # through its place, and outside the game over the black.
+        size = self.resizeGame(game, 1000, 900)
+        self.assertTrue(size[0] > geometry.screenSize[0] and size[1] > geometry.screenSize[1], size)
+        left, top = frames.picturePlace(size)
+        wayland.waitForFrame(game, frames.inWindow(empty(None), size), "the picture in a %d x %d window" % size)
+        wayland.movePointer(game, left + geometry.columnCentre(2), top + 400)
+        wayland.waitForFrame(game, frames.inWindow(empty(2), size), "the arrow over column 2, resized")
+        wayland.click(game, left + geometry.columnCentre(2), top // 2)
+        expectFrameStays(game, frames.inWindow(empty(None), size), "a click on the black above the picture")
+        wayland.click(game, left + geometry.columnCentre(4), top + 400)
+        cells, player = frames.settleTokens([4])
+        board = lambda column: frames.boardFrame(self.artwork, cells, player, column)
+        wayland.waitForFrame(game, frames.inWindow(board(4), size), "the token in column 4, resized")
+        # Smaller: the picture cut evenly on each side.
+        asked = (600, 500)
+        size = self.resizeGame(game, *asked)
+        self.assertTrue(size[0] < geometry.screenSize[0] and size[1] < geometry.screenSize[1], size)
+        wayland.waitForFrame(game, frames.inWindow(board(None), size), "the picture cut to %d x %d" % size)
+        # Its own size again (sway's size holds its border and title): the picture alone.
+        frame = [a - s for a, s in zip(asked, size)]
+        self.assertEqual(self.resizeGame(game, *(p + f for p, f in zip(geometry.screenSize, frame))),
+                         geometry.screenSize)
+        wayland.movePointer(game, geometry.columnCentre(5), 400)
+        wayland.waitForFrame(game, board(5), "the picture alone in its own size again")
+
+
+class SwayTest(SwayTestCase):
+
+    screen = wayland.swayOutputSize
+
+    @classmethod
+    def startCompositor(cls, display):
+        return wayland.startSway(display)
 
     def test_floatsWithItsOwnSizeShowsTheExactPictureAndPlays(self):
         game = self.startGame(pointerAt=(5, 5))
@@ -388,7 +495,48 @@ class SwayTest(CompositorTestCase):
         self.assertEqual((content["width"], content["height"]), geometry.screenSize)
 
 
-groups = {"weston": [WestonTest, NoSeatTest], "sway": [SwayTest]}
+
+class SwayScaledTest(SwayTestCase):
+    """sway with its output at scale 2, and a second output at scale 1 made
+    beside it."""
+
+    outputSize = (1800, 1600)  # its pixels: 900 x 800 surface pixels
+    screen = (2000, 1700)
+
+    @classmethod
+    def startCompositor(cls, display):
+        compositor = wayland.startSway(display, "output X11-1 mode %dx%d scale 2\n" % cls.outputSize, cls.outputSize)
+        compositor.scale = 2
+        return compositor
+
+    def test_theOutputsScaleGivesASharpPictureAndAnotherOutputItsOwn(self):
+        game = self.startGame({"WAYLAND_DEBUG": "client"}, pointerAt=(5, 5))
+        self.findGame(game)
+        # sway would double a buffer of scale 1 by itself: the buffer has the output's pixels.
+        self.assertEqual(bufferScales(harness.gameOutput(game))[-1:], ["2"])
+        board = lambda column: frames.boardFrame(self.artwork, {}, frames.red, column)
+        for x, column in [(149, 0), (150, 1), (749, 6), (750, None)]:
+            wayland.movePointer(game, x, 350)
+            wayland.waitForFrame(game, board(column), "at scale 2, the arrow with the pointer at x %d" % x)
+        # Onto an output of scale 1: the surface leaves the first and takes
+        # the second's scale.
+        wayland.swayMessage(self.compositor, "create_output")
+        deadline = time.monotonic() + harness.defaultTimeoutSeconds
+        secondWindow = wayland.xWindowOfSize(self.display, wayland.swayOutputSize, deadline)
+        firstWindow = self.compositor.window
+        self.addCleanup(wayland.swayMessage, self.compositor, "output X11-2 disable")
+        self.addCleanup(setattr, self.compositor, "window", firstWindow)
+        self.addCleanup(setattr, self.compositor, "scale", 2)
+        wayland.swayMessage(self.compositor, "output X11-2 scale 1")
+        wayland.swayMessage(self.compositor, '[app_id="%s"] move container to output X11-2' % settings.appId)
+        self.compositor.window, self.compositor.scale = secondWindow, 1
+        game.window = secondWindow
+        self.findGame(game)
+        self.assertEqual(bufferScales(harness.gameOutput(game))[-1:], ["1"])
+        self.playMoves(game, {}, frames.red, "2")
+
+
+groups = {"weston": [WestonTest, NoSeatTest], "westonScaled": [ScaledOutputsTest], "sway": [SwayTest, SwayScaledTest]}
 
 
 def main():
