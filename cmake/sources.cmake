@@ -27,10 +27,11 @@ set(platformWaylandSources
   platform/wayland/waylandSurface.cpp
   platform/wayland/waylandWindow.cpp)
 # The viererreihe program's choice of window, a library of its own: the unit
-# tests drive it with the environment and a socket of their own.
+# tests drive it with the environment and sockets of their own.
 set(windowChoiceSources
   platform/chooser/compositorCheck.cpp
-  platform/chooser/windowChoice.cpp)
+  platform/chooser/windowChoice.cpp
+  platform/chooser/xServerCheck.cpp)
 # What both desktop windows share beyond the clock, the key rule and the
 # picture's place in a window of another size, and each window's way to the
 # key rule: libraries of their own, so the unit tests drive them (with SDL's

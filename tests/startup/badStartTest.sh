@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real executable's start with bad image files: exit status 255 and one
 # line in Protokoll.txt; a good start that leaves no log; and a start
-# without any display; and a window program gone. Runs on SDL's dummy video
-# driver, chosen explicitly, so no display is needed.
+# without any display; and a window program gone. The game opens its X11
+# window on an Xvfb of the test's own.
 # Usage: badStartTest.sh GAME_EXECUTABLE X11_PROGRAM WAYLAND_PROGRAM
 #                        IMAGE_DIRECTORY IMAGE_FILE...
 # (the game, the two window programs it chooses between, and the game's six
@@ -25,13 +25,20 @@ otherUser=
 # nobody reaches it wherever the checkout lies (a folder of mode 0700, say).
 umask 022
 scratch=$(mktemp -d /tmp/badStartTest.XXXXXX)
-trap 'chmod -R u+rwX "$scratch"; rm -rf "$scratch"' EXIT
+xvfb=
+trap '[ -z "$xvfb" ] || kill "$xvfb"; chmod -R u+rwX "$scratch"; rm -rf "$scratch"' EXIT
 chmod 755 "$scratch"
 # The game finds its window programs beside itself.
 game=$scratch/viererreihe
 cp "$1" "$game"
 cp "${windowPrograms[@]}" "$scratch"
-export SDL_VIDEODRIVER=dummy
+# Xvfb picks a free display and writes its number once it answers.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 400); do [ -n "$(cat "$scratch/display")" ] && break; sleep 0.05; done
+[ -n "$(cat "$scratch/display")" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(cat "$scratch/display")"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -103,7 +110,7 @@ status=$?
 
 # No display at all: one German line on standard error and status 1, no crash.
 directory=$(newDirectory no-display)
-(cd "$directory" && env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$game" >/dev/null 2>"$scratch/stderr")
+(cd "$directory" && env -u DISPLAY timeout 20 "$game" >/dev/null 2>"$scratch/stderr")
 status=$?
 [ "$status" -eq 1 ] || fail "no display: exit status $status, expected 1"
 grep -q "^Viererreihe: Das Fenster konnte nicht geöffnet werden: " "$scratch/stderr" ||
