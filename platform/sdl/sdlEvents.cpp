@@ -3,6 +3,8 @@
 // resized window, from SDL's event queue; the waits on it and the pause.
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
 
 #include <vector>
 
@@ -16,13 +18,25 @@
 
 namespace {
 
+// The keysym of an X KeyPress with Shift, Lock and the layout's levels applied.
+unsigned long keysymOfPress(const XEvent& keyPress) {
+    XKeyEvent press = keyPress.xkey;  // XLookupString takes it as not const
+    KeySym keysym = NoSymbol;
+    XLookupString(&press, nullptr, 0, &keysym, nullptr);
+    return keysym;
+}
+
 // Key presses are read across the events of one pump (platform/sdl/sdlKeys.h).
 struct KeyInput {
     SdlKeyReading reading;
     std::vector<KeyString> keyStrings;  // those of the pump going on
 };
 
-KeyInput keyInput;
+KeyInput keyInput = [] {
+    KeyInput input;
+    input.reading.keysymOf = keysymOfPress;
+    return input;
+}();
 
 // The pointer over the black border around the picture is outside the
 // game's window: no hover arrow, and a click there makes no move.

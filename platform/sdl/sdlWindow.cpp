@@ -164,6 +164,11 @@ void backendOpenWindow(int width, int height) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // X11's WM_CLASS.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", desktopEntryId, 0);
+    // The input method SDL opens composes nothing: with no compose table it
+    // holds no key back, so a dead key is a press of its own and so is the
+    // key after it, each with its own key string (platform/sdl/sdlKeys.h),
+    // as on the Wayland window. Composed, "´" and "j" made one text "j́".
+    SDL_setenv("XCOMPOSEFILE", "/dev/null", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) failToOpen(SDL_GetError());
     // SDL hands over every X event as well: a key press's own tells which
     // modifiers were held (platform/sdl/sdlKeys.h), and another program may

@@ -470,6 +470,20 @@ class KeysTest(DisplayTestCase):
                     board.reset()
                     waitForFrame(game, board.frame(0), "an empty board after j")
 
+    def test_theJAfterADeadKeyAnswers(self):
+        # ´, ^ and AltGr+j (a dot below) are dead keys on a German layout:
+        # keys of their own, and the j right behind one is a press of its
+        # own, which starts the new round.
+        setLayout(self.display, "de")
+        board = Board(self.artwork)
+        with playing(self) as game:
+            for name, deadKey in [("´", "dead_acute"), ("^", "dead_circumflex"), ("AltGr+j", "ISO_Level3_Shift+j")]:
+                with self.subTest(name):
+                    announcement = winRound(game, board, self.font, "0101010", red)
+                    harness.pressKey(game, deadKey, "j")
+                    board.reset()
+                    waitForFrame(game, board.frame(0), "an empty board after %s and j" % name, allowed=[announcement])
+
     def test_altGrAndKeypadKeysGiveOneKeyStringEach(self):
         # The queue holds 64 keys, so 40 presses typed while the game stands
         # still and a "j" behind them all fit in it only when each press gives
