@@ -33,15 +33,17 @@ set(windowChoiceSources
   platform/chooser/windowChoice.cpp
   platform/chooser/xServerCheck.cpp)
 # What both desktop windows share beyond the clock, the key rule and the
-# picture's place in a window of another size, and each window's way to the
-# key rule: libraries of their own, so the unit tests drive them (with SDL's
-# events as it hands them over, with keymaps compiled by name) without a
-# window or a compositor.
+# picture's place in a window of another size, each window's way to the key
+# rule, and the X11 window's reading of the pointer: libraries of their own,
+# so the unit tests drive them (with SDL's events as it hands them over, with
+# keymaps compiled by name) without a window or a compositor.
 set(desktopWindowSources
   platform/desktop/keyRule.cpp
   platform/desktop/pictureInWindow.cpp)
 set(sdlKeySources
   platform/sdl/sdlKeys.cpp)
+set(sdlPointerSources
+  platform/sdl/sdlPointer.cpp)
 set(waylandKeySources
   platform/wayland/waylandKeyStrings.cpp
   platform/wayland/waylandKeyUsage.cpp)

@@ -227,8 +227,7 @@ PointOnPicture sdlPointOnPicture(int windowX, int windowY) {
     return pointOnPicture(windowX, windowY, place, sdl.width, sdl.height);
 }
 
-bool sdlRestingPointer(int& windowX, int& windowY) {
-    if (SDL_GetMouseFocus() != sdl.window) return false;
+void sdlPointerInWindow(int& windowX, int& windowY) {
     int screenX = 0;
     int screenY = 0;
     int left = 0;
@@ -237,7 +236,6 @@ bool sdlRestingPointer(int& windowX, int& windowY) {
     SDL_GetWindowPosition(sdl.window, &left, &top);
     windowX = screenX - left;
     windowY = screenY - top;
-    return true;
 }
 
 // SDL is not asked to close first: the window and SDL's X connections go
