@@ -53,9 +53,12 @@ newDirectory() {
 
 expectStart() {  # name directory expected-status expected-log [user]
   local name=$1 directory=$2 status=$3 log=$4 user=${5:-}
-  local run=(faketime -f '2024-07-21 18:04:09' "$game")
+  # LeakSanitizer's check at the end dies under faketime once the X11 window
+  # has run (glibc: "The futex facility returned an unexpected error code"):
+  # the bad start below without faketime has the leak check.
+  local run=(env ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" faketime -f '2024-07-21 18:04:09' "$game")
   # The sanitizers' suppressions file may lie where the other user cannot read
-  # it; the leak check is done by the runs as the user running the tests.
+  # it.
   [ -n "$user" ] && run=(setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups
     env -u LSAN_OPTIONS ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "${run[@]}")
   (cd "$directory" && timeout 20 "${run[@]}" >/dev/null 2>"$scratch/stderr")
@@ -84,6 +87,16 @@ expectStart "lower-case signature" "$directory" 255 "07-21-2024 18:04:09 gelb.bm
 directory=$(newDirectory compressed)
 printf '\x01' | dd of="$directory/Pfeil.bmp" bs=1 seek=30 conv=notrunc status=none
 expectStart "compression 1" "$directory" 255 "07-21-2024 18:04:09 Pfeil.bmp ist eine komprimierte Datei!"
+
+# A bad start without faketime, for the sanitizers' leak check: status 255
+# and the log line.
+directory=$(newDirectory leak-check)
+rm "$directory/rot.bmp"
+(cd "$directory" && timeout 20 "$game" >/dev/null 2>"$scratch/stderr")
+status=$?
+[ "$status" -eq 255 ] || fail "bad start without faketime: exit status $status, expected 255 ($(cat "$scratch/stderr"))"
+grep -q " rot.bmp ist nicht vorhanden!$" "$directory/Protokoll.txt" 2>/dev/null ||
+  fail "bad start without faketime: no log line"
 
 # An image the game may not read.
 directory=$(newDirectory unreadable)
