@@ -28,20 +28,23 @@ set(platformWaylandSources
   platform/wayland/waylandSurface.cpp
   platform/wayland/waylandWindow.cpp)
 # The viererreihe program's choice of window, a library of its own: the unit
-# tests drive it with the environment and a socket of their own.
+# tests drive it with the environment and sockets of their own.
 set(windowChoiceSources
   platform/chooser/compositorCheck.cpp
-  platform/chooser/windowChoice.cpp)
+  platform/chooser/windowChoice.cpp
+  platform/chooser/xServerCheck.cpp)
 # What both desktop windows share beyond the clock, the key rule and the
-# picture's place in a window of another size, and each window's way to the
-# key rule: libraries of their own, so the unit tests drive them (with SDL's
-# events as it hands them over, with keymaps compiled by name) without a
-# window or a compositor.
+# picture's place in a window of another size, each window's way to the key
+# rule, and the X11 window's reading of the pointer: libraries of their own,
+# so the unit tests drive them (with SDL's events as it hands them over, with
+# keymaps compiled by name) without a window or a compositor.
 set(desktopWindowSources
   platform/desktop/keyRule.cpp
   platform/desktop/pictureInWindow.cpp)
 set(sdlKeySources
   platform/sdl/sdlKeys.cpp)
+set(sdlPointerSources
+  platform/sdl/sdlPointer.cpp)
 set(waylandKeySources
   platform/wayland/waylandKeyStrings.cpp
   platform/wayland/waylandKeyUsage.cpp)

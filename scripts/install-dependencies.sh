@@ -28,9 +28,9 @@ testPackages=(
   xvfb xdotool x11-xkb-utils x11-utils x11-apps imagemagick libx11-dev i3-wm
   # the real window on Wayland (two compositors in the virtual display, a
   # second client of weston's, the keyboard layouts the key tests compile;
-  # util-linux below runs sway as another user) and on a small screen (a
-  # window manager)
-  weston sway xkb-data openbox
+  # util-linux below runs sway as another user), the X11 window on sway's
+  # Xwayland, and on a small screen (a window manager)
+  weston sway xwayland xkb-data openbox
   # an independent BMP decoder and small helpers for the test scripts
   python3 python3-pil util-linux faketime
   # the desktop install and the Debian package, and their validators

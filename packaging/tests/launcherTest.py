@@ -4,8 +4,8 @@ on the first start under $XDG_DATA_HOME (or ~/.local/share) with links to the
 installed images, links pointed anew after the installation moved, a user's
 own image kept and used, a failed start's log line there and on standard
 error, TERM, INT and HUP passed to the game, and a folder that cannot be
-found, made, entered or filled told in one German line. The game runs on
-SDL's dummy video driver, so no display is needed.
+found, made, entered or filled told in one German line. The game opens its
+X11 window on an Xvfb of the test's own.
 
 Usage: launcherTest.py CMAKE BUILD_DIR LAUNCHER_DIR IMAGE_FILE...
 (IMAGE_FILE...: the game's six image files)
@@ -106,6 +106,22 @@ def start(launcher, environment, stopWith=None, user=None, fileSizeLimit=None):
     return process.returncode, errors
 
 
+def startXvfb():
+    """An Xvfb on a display number it picks itself: its DISPLAY and process."""
+    readEnd, writeEnd = os.pipe()
+    process = subprocess.Popen(["Xvfb", "-displayfd", str(writeEnd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                               pass_fds=(writeEnd,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    os.close(writeEnd)
+    with os.fdopen(readEnd) as numbers:
+        number = numbers.readline().strip()  # once it answers; "" when it ended
+    if not number.isdigit():
+        process.kill()
+        process.wait()
+        raise AssertionError("Xvfb did not start")
+    return ":" + number, process
+
+
 def checkLinks(folder, images):
     for name in imageNames:
         path = os.path.join(folder, name)
@@ -173,6 +189,15 @@ def checkFolderFailures(scratch, launcher, environment):
 
 
 def main(cmake, buildDirectory, launcherDirectory):
+    display, xvfb = startXvfb()
+    try:
+        return checkLauncher(cmake, buildDirectory, launcherDirectory, display)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+
+def checkLauncher(cmake, buildDirectory, launcherDirectory, display):
     with tempfile.TemporaryDirectory() as scratch:
         prefix = os.path.join(scratch, "prefix with space")
         subprocess.run([cmake, "--install", buildDirectory, "--prefix", prefix],
@@ -180,8 +205,8 @@ def main(cmake, buildDirectory, launcherDirectory):
         home = os.path.join(scratch, "home")
         os.mkdir(home)
         environment = {name: value for name, value in os.environ.items()
-                       if name not in ("XDG_DATA_HOME", "DISPLAY", "WAYLAND_DISPLAY")}
-        environment.update(HOME=home, SDL_VIDEODRIVER="dummy")
+                       if name not in ("XDG_DATA_HOME", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        environment.update(HOME=home, DISPLAY=display)
         launcher = os.path.join(prefix, launcherDirectory, "viererreihe")
         images = os.path.join(prefix, "share/games/viererreihe")
 

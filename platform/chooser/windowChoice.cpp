@@ -1,13 +1,17 @@
 // platform/chooser/windowChoice.cpp - the choice between the X11 and the
-// Wayland window, by the environment and a look at the compositor's socket.
+// Wayland window, by the environment and a look at the window systems'
+// sockets.
 
 #include "platform/chooser/windowChoice.h"
 
 #include <cstdlib>
-#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/chooser/compositorCheck.h"
 #include "platform/chooser/windowPrograms.h"
+#include "platform/chooser/xServerCheck.h"
 
 namespace {
 
@@ -16,12 +20,46 @@ bool isSet(const char* variable) {
     return value != nullptr && *value != '\0';
 }
 
+bool isNamed(std::string_view entry, std::string_view driver) {
+    if (entry.size() != driver.size()) return false;
+    for (std::size_t i = 0; i < entry.size(); ++i) {
+        const char letter = entry[i] >= 'A' && entry[i] <= 'Z' ? static_cast<char>(entry[i] - 'A' + 'a') : entry[i];
+        if (letter != driver[i]) return false;
+    }
+    return true;
+}
+
+// The window of the game an entry of SDL_VIDEODRIVER names, if any.
+std::optional<WindowProgram> windowNamed(std::string_view entry) {
+    if (isNamed(entry, "x11")) return WindowProgram::x11;
+    if (isNamed(entry, "wayland")) return WindowProgram::wayland;
+    return std::nullopt;
+}
+
+bool canOpen(WindowProgram program) {
+    return program == WindowProgram::wayland ? isCompositorAnswering() : isXServerAnswering();
+}
+
+// What SDL_VIDEODRIVER asks for (windowChoice.h); nothing when it names
+// neither of the game's windows.
+std::optional<WindowProgram> windowAskedFor(std::string_view drivers) {
+    std::optional<WindowProgram> firstNamed;
+    while (true) {
+        const std::size_t comma = drivers.find(',');
+        if (const std::optional<WindowProgram> named = windowNamed(drivers.substr(0, comma))) {
+            if (canOpen(*named)) return named;
+            if (!firstNamed) firstNamed = named;
+        }
+        if (comma == std::string_view::npos) return firstNamed;
+        drivers.remove_prefix(comma + 1);
+    }
+}
+
 }  // namespace
 
 WindowProgram chooseWindowProgram() {
     if (isSet("SDL_VIDEODRIVER")) {
-        return std::strcmp(std::getenv("SDL_VIDEODRIVER"), "wayland") == 0 ? WindowProgram::wayland
-                                                                           : WindowProgram::x11;
+        if (const std::optional<WindowProgram> asked = windowAskedFor(std::getenv("SDL_VIDEODRIVER"))) return *asked;
     }
     if (isSet("WAYLAND_DISPLAY") && (!isSet("DISPLAY") || isCompositorAnswering())) return WindowProgram::wayland;
     return WindowProgram::x11;

@@ -4,6 +4,7 @@
 #include "platform/sdl/sdlKeys.h"
 
 #include <SDL_syswm.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -57,16 +58,20 @@ const XEvent* keyPressOf(const SDL_Event& event) {
     return x.type == KeyPress ? &x : nullptr;
 }
 
+bool isDeadKeysym(unsigned long keysym) { return keysym >= XK_dead_grave && keysym <= XK_dead_longsolidusoverlay; }
+
 void emitPending(SdlKeyReading& reading, char32_t character, std::vector<KeyString>& keyStrings) {
     PressedKey press = reading.pending->press;
-    press.character = character;
+    press.character = reading.pending->deadKey ? noCharacter : character;
     reading.pending.reset();
     KeyString key = keyStringOfPress(press);
     if (!key.empty()) keyStrings.push_back(std::move(key));
 }
 
-// `xModifiers`: those of the press's own X event, when it came right before.
-void startPress(SdlKeyReading& reading, const SDL_KeyboardEvent& key, std::optional<unsigned> xModifiers) {
+// `xModifiers`: those of the press's own X event, when it came right before;
+// `deadKey`: that event's keysym is a dead key's.
+void startPress(SdlKeyReading& reading, const SDL_KeyboardEvent& key, std::optional<unsigned> xModifiers,
+                bool deadKey) {
     // X's Mode_switch key, which SDL gives a scancode of its own beyond the
     // HID ids: a modifier too.
     if (key.keysym.scancode == SDL_SCANCODE_MODE) return;
@@ -76,6 +81,7 @@ void startPress(SdlKeyReading& reading, const SDL_KeyboardEvent& key, std::optio
     pending.press.commandHeld =
         xModifiers ? (*xModifiers & commandModifiersX) != 0 : (key.keysym.mod & commandModifiersSdl) != 0;
     pending.heldBack = !xModifiers;
+    pending.deadKey = deadKey;
     reading.pending = pending;
     reading.pendingJustCame = true;
 }
@@ -98,6 +104,7 @@ void readText(SdlKeyReading& reading, const char* text, bool rightBehindPress, s
 void readKeyEvent(SdlKeyReading& reading, const SDL_Event& event, std::vector<KeyString>& keyStrings) {
     std::optional<unsigned> xModifiers;
     if (reading.afterKeyPress) xModifiers = reading.keyPressModifiers;
+    const bool afterDeadKey = reading.afterKeyPress && reading.keyPressIsDeadKey;
     const bool rightBehindPress = reading.pendingJustCame;
     reading.afterKeyPress = false;
     reading.pendingJustCame = false;
@@ -112,12 +119,13 @@ void readKeyEvent(SdlKeyReading& reading, const SDL_Event& event, std::vector<Ke
         if (reading.pending) emitPending(reading, noCharacter, keyStrings);
         reading.afterKeyPress = true;
         reading.keyPressModifiers = x->xkey.state;
+        reading.keyPressIsDeadKey = reading.keysymOf != nullptr && isDeadKeysym(reading.keysymOf(*x));
         return;
     }
     switch (event.type) {
     case SDL_KEYDOWN:
         if (reading.pending) emitPending(reading, noCharacter, keyStrings);
-        startPress(reading, event.key, xModifiers);
+        startPress(reading, event.key, xModifiers, afterDeadKey);
         break;
     case SDL_TEXTINPUT: readText(reading, event.text.text, rightBehindPress, keyStrings); break;
     case SDL_TEXTEDITING: break;
@@ -131,5 +139,7 @@ void readKeyEvent(SdlKeyReading& reading, const SDL_Event& event, std::vector<Ke
 
 void finishKeyEvents(SdlKeyReading& reading, std::vector<KeyString>& keyStrings) {
     if (reading.pending) emitPending(reading, noCharacter, keyStrings);
+    const KeysymLookup keysymOf = reading.keysymOf;
     reading = SdlKeyReading{};
+    reading.keysymOf = keysymOf;
 }

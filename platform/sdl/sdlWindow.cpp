@@ -3,8 +3,8 @@
 //
 // The page is software: the lines of a picture that changed go into the
 // window's surface, which keeps what the window shows, and from there to the
-// window. SDL opens X11 windows only (Wayland has a window of the game's own,
-// platform/wayland), unless SDL_VIDEODRIVER asks for another driver. A window
+// window. SDL opens X11 windows only, whatever SDL_VIDEODRIVER asks for
+// (Wayland has a window of the game's own, platform/wayland). A window
 // the desktop gives another size (a tiling window manager, fullscreen) gets a
 // surface of that size from SDL: the picture goes into its middle, unscaled
 // and cut evenly where the window is smaller, black all around
@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/desktop/desktopEntry.h"
@@ -51,21 +50,15 @@ SdlWindow sdl;
 
 bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
 
-// The display a driver named `driver` (null: not known) would open, such as
-// DISPLAY=:0; both when the driver is not known.
-std::string triedDisplays(const char* driver) {
-    const bool isX11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
-    const bool isWayland = driver != nullptr && std::strcmp(driver, "wayland") == 0;
-    std::string tried;
+// The displays the game tried, such as DISPLAY=:0: X11's, and Wayland's
+// too where the game looked for a compositor there before it came to X11
+// (WAYLAND_DISPLAY set, and no SDL_VIDEODRIVER that chose the window).
+std::string triedDisplays() {
     const char* display = SDL_getenv("DISPLAY");
     const char* waylandDisplay = SDL_getenv("WAYLAND_DISPLAY");
-    if (isX11 || (!isWayland && isSet(display))) {
-        tried = isSet(display) ? std::string("DISPLAY=") + display : "DISPLAY nicht gesetzt";
-    }
-    if (isWayland || (!isX11 && isSet(waylandDisplay))) {
-        if (!tried.empty()) tried += ", ";
-        // Wayland's own default when the variable is not set.
-        tried += std::string("WAYLAND_DISPLAY=") + (isSet(waylandDisplay) ? waylandDisplay : "wayland-0");
+    std::string tried = isSet(display) ? std::string("DISPLAY=") + display : "DISPLAY nicht gesetzt";
+    if (isSet(waylandDisplay) && !isSet(SDL_getenv("SDL_VIDEODRIVER"))) {
+        tried += std::string(", WAYLAND_DISPLAY=") + waylandDisplay;
     }
     return tried;
 }
@@ -73,24 +66,14 @@ std::string triedDisplays(const char* driver) {
 // Says why there is no window and which display was tried, and ends the game.
 [[noreturn]] void failToOpen(const char* sdlReason) {
     const std::string reason = isSet(sdlReason) ? sdlReason : "SDL nennt keinen Grund";  // SDL's next call may free it
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr) driver = SDL_getenv("SDL_VIDEODRIVER");
     if (!isSet(SDL_getenv("DISPLAY")) && !isSet(SDL_getenv("WAYLAND_DISPLAY"))) {
         std::fprintf(stderr, "Viererreihe: Das Fenster konnte nicht geöffnet werden: %s\n",
                      "keine Anzeige gefunden (DISPLAY oder WAYLAND_DISPLAY fehlt)");
     } else {
         std::fprintf(stderr, "Viererreihe: Das Fenster konnte nicht geöffnet werden: %s (versucht: %s)\n",
-                     reason.c_str(), triedDisplays(driver).c_str());
+                     reason.c_str(), triedDisplays().c_str());
     }
     std::exit(noWindowStatus);
-}
-
-// Without a display SDL may fall back to a driver that shows nothing; unless
-// the user asked for such a driver, a window nobody can see is no window.
-bool isInvisibleFallback() {
-    if (isSet(SDL_getenv("SDL_VIDEODRIVER"))) return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
 struct Edges {
@@ -174,29 +157,30 @@ void paintWindow(SDL_Surface* surface, const std::uint32_t* picture) {
 }  // namespace
 
 void backendOpenWindow(int width, int height) {
-    // SDL_VIDEODRIVER, when set, still wins over this hint.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // Over SDL_VIDEODRIVER too, which SDL reads as the same hint: SDL's own
+    // Wayland window would load OpenGL and know no fixed size.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // X11's WM_CLASS.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", desktopEntryId, 0);
+    // The input method SDL opens composes nothing: with no compose table it
+    // holds no key back, so a dead key is a press of its own and so is the
+    // key after it, each with its own key string (platform/sdl/sdlKeys.h),
+    // as on the Wayland window. Composed, "´" and "j" made one text "j́".
+    SDL_setenv("XCOMPOSEFILE", "/dev/null", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) failToOpen(SDL_GetError());
-    // On X11 SDL hands over every X event as well: a key press's own tells
-    // which modifiers were held (platform/sdl/sdlKeys.h), and another
-    // program may destroy the window (platform/sdl/x11Connection.h).
+    // SDL hands over every X event as well: a key press's own tells which
+    // modifiers were held (platform/sdl/sdlKeys.h), and another program may
+    // destroy the window (platform/sdl/x11Connection.h).
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    if (isInvisibleFallback()) failToOpen("keine Anzeige antwortet");
-    // X11 takes the page into the window as it is; other drivers may show
-    // it through a renderer.
-    const bool onX11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
-    if (onX11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // X11 takes the page into the window as it is, without a renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     sdl.window = SDL_CreateWindow(programTitle().c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
                                   height, SDL_WINDOW_SHOWN);
     if (sdl.window == nullptr || SDL_GetWindowSurface(sdl.window) == nullptr) failToOpen(SDL_GetError());
-    if (onX11) {
-        watchX11Connection(sdl.window);
-        keepTopRightOnScreen(sdl.window);
-    }
+    watchX11Connection(sdl.window);
+    keepTopRightOnScreen(sdl.window);
     sdl.width = width;
     sdl.height = height;
     sdl.shownSurface = nullptr;
@@ -243,8 +227,7 @@ PointOnPicture sdlPointOnPicture(int windowX, int windowY) {
     return pointOnPicture(windowX, windowY, place, sdl.width, sdl.height);
 }
 
-bool sdlRestingPointer(int& windowX, int& windowY) {
-    if (SDL_GetMouseFocus() != sdl.window) return false;
+void sdlPointerInWindow(int& windowX, int& windowY) {
     int screenX = 0;
     int screenY = 0;
     int left = 0;
@@ -253,7 +236,6 @@ bool sdlRestingPointer(int& windowX, int& windowY) {
     SDL_GetWindowPosition(sdl.window, &left, &top);
     windowX = screenX - left;
     windowY = screenY - top;
-    return true;
 }
 
 // SDL is not asked to close first: the window and SDL's X connections go

@@ -15,6 +15,6 @@ void sdlWindowResized();
 // which sits in the window's middle whatever its size.
 PointOnPicture sdlPointOnPicture(int windowX, int windowY);
 
-// Where the pointer is in the window now, after the window moved or got
-// another size under it; false when it is not over the window.
-bool sdlRestingPointer(int& windowX, int& windowY);
+// Where X's pointer is now, in pixels from the window's top-left corner
+// (outside the window too), after the window moved or got another size.
+void sdlPointerInWindow(int& windowX, int& windowY);

@@ -2,8 +2,8 @@
 # The real executable's start with bad image files: exit status 255 and one
 # line in Protokoll.txt, or on standard error when the log cannot take it; a
 # good start that leaves no log; and a start without any display; and a
-# window program gone. Runs on SDL's dummy video
-# driver, chosen explicitly, so no display is needed.
+# window program gone. The game opens its X11 window on an Xvfb of the
+# test's own.
 # Usage: badStartTest.sh GAME_EXECUTABLE X11_PROGRAM WAYLAND_PROGRAM
 #                        IMAGE_DIRECTORY IMAGE_FILE...
 # (the game, the two window programs it chooses between, and the game's six
@@ -26,13 +26,20 @@ otherUser=
 # nobody reaches it wherever the checkout lies (a folder of mode 0700, say).
 umask 022
 scratch=$(mktemp -d /tmp/badStartTest.XXXXXX)
-trap 'chmod -R u+rwX "$scratch"; rm -rf "$scratch"' EXIT
+xvfb=
+trap '[ -z "$xvfb" ] || kill "$xvfb"; chmod -R u+rwX "$scratch"; rm -rf "$scratch"' EXIT
 chmod 755 "$scratch"
 # The game finds its window programs beside itself.
 game=$scratch/viererreihe
 cp "$1" "$game"
 cp "${windowPrograms[@]}" "$scratch"
-export SDL_VIDEODRIVER=dummy
+# Xvfb picks a free display and writes its number once it answers.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 400); do [ -n "$(cat "$scratch/display")" ] && break; sleep 0.05; done
+[ -n "$(cat "$scratch/display")" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(cat "$scratch/display")"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -52,9 +59,12 @@ newDirectory() {
 # An expected log of "" is none at all, one of "-" is left to the caller.
 expectStart() {  # name directory expected-status expected-log expected-stderr [user]
   local name=$1 directory=$2 status=$3 log=$4 errors=$5 user=${6:-}
-  local run=(faketime -f '2024-07-21 18:04:09' "$game")
+  # LeakSanitizer's check at the end dies under faketime once the X11 window
+  # has run (glibc: "The futex facility returned an unexpected error code"):
+  # the bad start below without faketime has the leak check.
+  local run=(env ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" faketime -f '2024-07-21 18:04:09' "$game")
   # The sanitizers' suppressions file may lie where the other user cannot read
-  # it; the leak check is done by the runs as the user running the tests.
+  # it.
   [ -n "$user" ] && run=(setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups
     env -u LSAN_OPTIONS ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "${run[@]}")
   (
@@ -90,6 +100,16 @@ expectStart "lower-case signature" "$directory" 255 "07-21-2024 18:04:09 gelb.bm
 directory=$(newDirectory compressed)
 printf '\x01' | dd of="$directory/Pfeil.bmp" bs=1 seek=30 conv=notrunc status=none
 expectStart "compression 1" "$directory" 255 "07-21-2024 18:04:09 Pfeil.bmp ist eine komprimierte Datei!" ""
+
+# A bad start without faketime, for the sanitizers' leak check: status 255
+# and the log line.
+directory=$(newDirectory leak-check)
+rm "$directory/rot.bmp"
+(cd "$directory" && timeout 20 "$game" >/dev/null 2>"$scratch/stderr")
+status=$?
+[ "$status" -eq 255 ] || fail "bad start without faketime: exit status $status, expected 255 ($(cat "$scratch/stderr"))"
+grep -q " rot.bmp ist nicht vorhanden!$" "$directory/Protokoll.txt" 2>/dev/null ||
+  fail "bad start without faketime: no log line"
 
 # An image the game may not read.
 directory=$(newDirectory unreadable)
@@ -137,7 +157,7 @@ status=$?
 
 # No display at all: one German line on standard error and status 1, no crash.
 directory=$(newDirectory no-display)
-(cd "$directory" && env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$game" >/dev/null 2>"$scratch/stderr")
+(cd "$directory" && env -u DISPLAY timeout 20 "$game" >/dev/null 2>"$scratch/stderr")
 status=$?
 [ "$status" -eq 1 ] || fail "no display: exit status $status, expected 1"
 grep -q "^Viererreihe: Das Fenster konnte nicht geöffnet werden: " "$scratch/stderr" ||

@@ -1,11 +1,12 @@
 """The game's window among the desktop's things: its class against the
 desktop entry, its place on a screen smaller than itself (with a window
-manager that gives it a title bar), and what it says when no window can
-be opened.
+manager that gives it a title bar), which window SDL_VIDEODRIVER chooses,
+and what it says when no window can be opened.
 
 Usage:
     /usr/bin/python3 desktopSuite.py --game build/viererreihe --images build \\
-        --desktop-entries build/packaging
+        --desktop-entries build/packaging --x11-program build/viererreihe-x11 \\
+        --wayland-program build/viererreihe-wayland
 """
 
 import argparse
@@ -15,6 +16,7 @@ import io
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -25,6 +27,7 @@ from PIL import Image
 
 import boardGeometry as geometry
 import expectedFrames as frames
+import waylandHarness as wayland
 import windowHarness as harness
 
 settings = argparse.Namespace()
@@ -109,6 +112,65 @@ class SmallScreenTest(unittest.TestCase):
             self.assertEqual(harness.waitForExit(game), 0)
 
 
+def runningProgram(process):
+    """The executable `process` runs now, links followed; None once it has ended."""
+    try:
+        return os.path.realpath("/proc/%d/exe" % process.pid, strict=True)
+    except OSError:
+        return None
+
+
+def mappedLibraries(process):
+    """The file names of the libraries `process` has mapped."""
+    with open("/proc/%d/maps" % process.pid) as maps:
+        return {os.path.basename(line.split()[-1]) for line in maps if "/" in line}
+
+
+class DriverChoiceTest(unittest.TestCase):
+    """SDL_VIDEODRIVER read as SDL reads it, on a desktop with both an X
+    display and a compositor that answers (weston, headless)."""
+
+    def setUp(self):
+        self.display = harness.startXvfb()
+        self.addCleanup(harness.stopXvfb, self.display)
+        self.compositor = wayland.startWeston(self.display, "headless-backend.so")
+        self.addCleanup(wayland.stopCompositor, self.compositor)
+
+    def start(self, program, drivers):
+        game = wayland.startGameOn(self.compositor, program, gameDirectory(self),
+                                   {"DISPLAY": self.display.name, "SDL_VIDEODRIVER": drivers})
+        self.addCleanup(harness.stopGame, game)
+        return game
+
+    def test_theGameTakesTheFirstWindowNamedCaseIgnored(self):
+        cases = [("Wayland", settings.waylandProgram), ("WAYLAND", settings.waylandProgram),
+                 ("wayland,x11", settings.waylandProgram), ("KMSDRM,wayland", settings.waylandProgram),
+                 ("X11,wayland", settings.x11Program)]
+        for drivers, program in cases:
+            with self.subTest(SDL_VIDEODRIVER=drivers):
+                game = self.start(settings.game, drivers)
+                # The game becomes the window program by exec, keeping its process.
+                expected = os.path.realpath(program)
+                deadline = time.monotonic() + harness.defaultTimeoutSeconds
+                while harness.isRunning(game) and runningProgram(game.process) != expected:
+                    self.assertLess(time.monotonic(), deadline, "the game did not become %s" % program)
+                    time.sleep(harness.pollIntervalSeconds)
+                self.assertTrue(harness.isRunning(game), harness.gameOutput(game))
+                harness.stopGame(game)
+
+    def test_theX11ProgramOpensAnXWindowWhateverTheVariableSays(self):
+        for drivers in ("wayland", "Wayland,x11", "dummy"):
+            with self.subTest(SDL_VIDEODRIVER=drivers):
+                game = self.start(settings.x11Program, drivers)
+                harness.findWindow(game)
+                # SDL's own Wayland window would have loaded OpenGL and Mesa's drivers.
+                foreign = sorted(library for library in mappedLibraries(game.process)
+                                 if library.startswith(("libEGL", "libGL", "libLLVM")) or library.endswith("_dri.so"))
+                self.assertEqual(foreign, [])
+                game.process.send_signal(signal.SIGTERM)
+                self.assertEqual(harness.waitForExit(game), 0, harness.gameOutput(game))
+
+
 class NoWindowTest(unittest.TestCase):
 
     def test_theMessageGivesAReasonAndTheDisplayTried(self):
@@ -148,8 +210,11 @@ def main():
     parser = harness.suiteParser(__doc__, "SmallScreenTest")
     parser.add_argument("--desktop-entries", dest="desktopEntries", required=True,
                         help="the directory with the built desktop entry")
+    parser.add_argument("--x11-program", dest="x11Program", required=True, help="the viererreihe-x11 executable")
+    parser.add_argument("--wayland-program", dest="waylandProgram", required=True,
+                        help="the viererreihe-wayland executable")
     arguments = harness.parseSuiteArguments(parser, settings)
-    testClasses = [] if arguments.tests else [ClassTest, SmallScreenTest, NoWindowTest]
+    testClasses = [] if arguments.tests else [ClassTest, SmallScreenTest, DriverChoiceTest, NoWindowTest]
     return harness.runTests(sys.modules[__name__], arguments.tests, testClasses)
 
 

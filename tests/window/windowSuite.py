@@ -16,6 +16,7 @@ the README's picture, docs/screenshot.png, run only that with:
 
 import argparse
 import contextlib
+import ctypes
 import datetime
 import os
 import re
@@ -31,6 +32,7 @@ import bmpFiles
 import boardGeometry as geometry
 import expectedFrames as frames
 import testPictures
+import waylandHarness as wayland
 import windowHarness as harness
 from expectedFrames import red, yellow
 
@@ -150,12 +152,51 @@ def gameDirectory(testCase, pictures=None):
     return directory
 
 
+def moveOnto(game, x, y):
+    """Moves the pointer over the game's window to window pixel (x, y), by
+    way of the pixel beside it: the game takes the pointer's place from a
+    move, and a window that opens under a resting pointer gets none."""
+    harness.movePointer(game, x + 1, y)
+    harness.movePointer(game, x, y)
+
+
+@contextlib.contextmanager
+def pointerGrabbedByAnotherProgram(display):
+    """The pointer grabbed by another X client, as a window manager's menu or
+    a screenshot tool grabs it, until the block is left."""
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XGrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint, ctypes.c_int,
+                                  ctypes.c_int, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+    xlib.XUngrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = xlib.XOpenDisplay(display.name.encode())
+    if not connection:
+        raise harness.HarnessError("no connection to %s" % display.name)
+    try:
+        buttonPressMask, grabModeAsync, grabSuccess = 1 << 2, 1, 0
+        status = xlib.XGrabPointer(connection, xlib.XDefaultRootWindow(connection), 0, buttonPressMask,
+                                   grabModeAsync, grabModeAsync, 0, 0, 0)
+        xlib.XSync(connection, 0)
+        if status != grabSuccess:
+            raise harness.HarnessError("the pointer could not be grabbed: status %d" % status)
+        yield
+        xlib.XUngrabPointer(connection, 0)
+        xlib.XSync(connection, 0)
+    finally:
+        xlib.XCloseDisplay(connection)
+
+
 @contextlib.contextmanager
 def playing(testCase, directory=None, hover=(250, 300)):
-    """The game running with the focus and the pointer at window pixel
-    `hover`; killed when the block is left."""
+    """The game running with the focus and the pointer moved onto window
+    pixel `hover`; killed when the block is left."""
     with harness.runningGame(settings.game, directory or gameDirectory(testCase), testCase.display) as game:
-        harness.movePointer(game, *hover)
+        moveOnto(game, *hover)
         yield game
 
 
@@ -202,15 +243,22 @@ class WindowTest(DisplayTestCase):
 class DrawingTest(DisplayTestCase):
 
     def test_firstFrame(self):
-        # Nothing but black may come before the first frame.
+        # Nothing but black may come before the first frame. The window opens
+        # under the pointer X starts at the screen's centre, over column 3,
+        # and gets an EnterNotify, as on Xwayland, where the pointer is then
+        # elsewhere: no hover arrow until the pointer moves.
         game = harness.startGame(settings.game, gameDirectory(self), self.display)
         self.addCleanup(harness.stopGame, game)
         harness.findWindow(game)
-        column = geometry.columnAt(harness.pointerPosition(self.display)[0] - game.origin[0])
+        x, y = (p - o for p, o in zip(harness.pointerPosition(self.display), game.origin))
+        column = geometry.columnAt(x)
         self.assertIsNotNone(column, "the pointer should start over a column")
-        expected = Board(self.artwork).frame(column)
+        board = Board(self.artwork)
         black = frames.textFrame(self.font, [])
-        waitForFrame(game, expected, "the first frame", allowed=[black])
+        waitForFrame(game, board.frame(None), "the first frame", allowed=[black])
+        expectFrameStays(game, board.frame(None), "the first frame under the resting pointer")
+        harness.movePointer(game, x + 1, y)
+        waitForFrame(game, board.frame(column), "the hover arrow once the pointer moves")
 
     def test_hoverArrowFollowsPointer(self):
         # Each step lands in another column than the one before.
@@ -222,6 +270,18 @@ class DrawingTest(DisplayTestCase):
                 with self.subTest(x=x):
                     harness.movePointer(game, x, 350)
                     waitForFrame(game, board.frame(column), "the hover arrow with the pointer at x %d" % x)
+
+    def test_noHoverArrowOnceThePointerLeftDuringAnotherProgramsGrab(self):
+        # X's LeaveNotify of mode grab is the last the window hears of the
+        # pointer: it goes onto the desktop while grabbed.
+        board = Board(self.artwork)
+        with playing(self, hover=(geometry.columnCentre(2), 400)) as game:
+            waitForFrame(game, board.frame(2), "the hover arrow over column 2")
+            with pointerGrabbedByAnotherProgram(self.display):
+                harness.movePointerOnScreen(self.display, 5, 5)
+            waitForFrame(game, board.frame(None), "no hover arrow once the pointer left")
+            moveOnto(game, geometry.columnCentre(4), 400)
+            waitForFrame(game, board.frame(4), "the hover arrow once the pointer is back")
 
     def test_noHoverArrowWhileAnotherWindowHasTheFocus(self):
         board = Board(self.artwork)
@@ -470,6 +530,20 @@ class KeysTest(DisplayTestCase):
                     board.reset()
                     waitForFrame(game, board.frame(0), "an empty board after j")
 
+    def test_theJAfterADeadKeyAnswers(self):
+        # ´, ^ and AltGr+j (a dot below) are dead keys on a German layout:
+        # keys of their own, and the j right behind one is a press of its
+        # own, which starts the new round.
+        setLayout(self.display, "de")
+        board = Board(self.artwork)
+        with playing(self) as game:
+            for name, deadKey in [("´", "dead_acute"), ("^", "dead_circumflex"), ("AltGr+j", "ISO_Level3_Shift+j")]:
+                with self.subTest(name):
+                    announcement = winRound(game, board, self.font, "0101010", red)
+                    harness.pressKey(game, deadKey, "j")
+                    board.reset()
+                    waitForFrame(game, board.frame(0), "an empty board after %s and j" % name, allowed=[announcement])
+
     def test_altGrAndKeypadKeysGiveOneKeyStringEach(self):
         # The queue holds 64 keys, so 40 presses typed while the game stands
         # still and a "j" behind them all fit in it only when each press gives
@@ -670,6 +744,79 @@ class WindowManagerTest(DisplayTestCase):
                     expectFrameStays(game, expected, "the window after %s" % command)
 
 
+# --- on Xwayland ------------------------------------------------------------
+
+
+class XwaylandTest(unittest.TestCase):
+    """The X11 window on sway's Xwayland, which knows the pointer only while
+    it is over one of its windows, and until then puts it at the screen's
+    centre. Pictures come from sway's window on the Xvfb (waylandHarness)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = harness.startXvfb()
+        cls.addClassCleanup(harness.stopXvfb, cls.display)
+        cls.compositor = wayland.startSway(cls.display)
+        cls.addClassCleanup(wayland.stopCompositor, cls.compositor)
+        cls.artwork = frames.loadArtwork(settings.images)
+        # sway starts Xwayland for the first X client, on the display it names
+        # in the environment of what it runs.
+        answer = os.path.join(cls.compositor.runtimeDirectory, "xwaylandDisplay")
+        wayland.swayMessage(cls.compositor, "exec", "echo $DISPLAY > %s" % answer)
+        deadline = time.monotonic() + harness.defaultTimeoutSeconds
+        while not (os.path.exists(answer) and open(answer).read().strip()):
+            if time.monotonic() > deadline:
+                raise harness.HarnessError("sway named no X display")
+            time.sleep(harness.pollIntervalSeconds)
+        with open(answer) as file:
+            cls.xwaylandDisplay = file.read().strip()
+
+    def startGame(self):
+        """The game on Xwayland, as the user sway runs as (Xwayland lets no
+        other user in)."""
+        directory = gameDirectory(self)
+        os.chmod(directory, 0o777)
+        environment = wayland.cursorEnvironment(os.environ)
+        for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"):
+            environment.pop(name, None)
+        environment["DISPLAY"] = self.xwaylandDisplay
+        command = [settings.game]
+        user = wayland.swayUser()
+        if user is not None:
+            command = ["setpriv", "--reuid=%d" % user.pw_uid, "--regid=%d" % user.pw_gid, "--clear-groups"] + command
+        output = tempfile.TemporaryFile()
+        process = subprocess.Popen(command, cwd=directory, env=environment, stdin=subprocess.DEVNULL, stdout=output,
+                                   stderr=subprocess.STDOUT, preexec_fn=harness.dieWithParent)
+        game = harness.RunningGame(process, self.display, window=self.compositor.window, output=output)
+        game.compositor = self.compositor
+        self.addCleanup(harness.stopGame, game)
+        return game
+
+    def expectFrameStays(self, game, expected, description):
+        deadline = time.monotonic() + settleSeconds
+        while time.monotonic() < deadline:
+            picture = harness.takeScreenshot(game)
+            if not wayland.showsFrame(game, picture, expected):
+                harness.saveFailurePicture(wayland.windowPicture(game, picture), description)
+                self.fail("%s: the screen changed" % description)
+            time.sleep(harness.pollIntervalSeconds)
+
+    def test_noHoverArrowUntilThePointerComesIn(self):
+        # The pointer rests on sway's output left of where the window opens,
+        # while Xwayland puts it over column 3 of the window.
+        origin = wayland.compositorOrigin(self.compositor)
+        away = (origin[0] + 20, origin[1] + 400)
+        harness.movePointerOnScreen(self.display, *away)
+        board = Board(self.artwork)
+        game = self.startGame()
+        wayland.findGameOnOutput(game, self.artwork)  # the empty board, no hover arrow
+        self.expectFrameStays(game, board.frame(None), "the first frame, the pointer outside")
+        harness.movePointer(game, geometry.columnCentre(5), 400)
+        wayland.waitForFrame(game, board.frame(5), "the hover arrow once the pointer is over column 5")
+        harness.movePointerOnScreen(self.display, *away)
+        wayland.waitForFrame(game, board.frame(None), "no hover arrow once the pointer left")
+
+
 # --- a lost display ----------------------------------------------------------
 
 
@@ -691,7 +838,7 @@ class LostDisplayTest(DisplayTestCase):
         self.addCleanup(harness.stopGame, game)
         harness.findWindow(game)
         harness.focusWindow(game)
-        harness.movePointer(game, *hover)
+        moveOnto(game, *hover)
         return game
 
     def test_theXServerGoingAway(self):
@@ -828,6 +975,7 @@ groups = {
     "lostDisplay": [LostDisplayTest],
     "resized": [ResizedWindowTest],
     "windowManager": [WindowManagerTest],
+    "xwayland": [XwaylandTest],
     "badStart": [BadStartTest],
     "images": [ImagesTest],
 }

@@ -1,13 +1,15 @@
 // The choice of window by the environment, with compositors that are sockets
 // of the test's own: one that answers, one that never does, one left behind
-// by a compositor that is gone, and none at all. (The look at the compositor
-// itself is compositorCheckTest.cpp's.)
+// by a compositor that is gone, and none at all; and an X server that is a
+// socket of its own. (The look at the compositor itself is
+// compositorCheckTest.cpp's.)
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -30,6 +32,25 @@ void bindStaleSocket(const std::string& path) {
     path.copy(address.sun_path, sizeof address.sun_path - 1);
     EXPECT_EQ(bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
     close(descriptor);
+}
+
+// A listening abstract socket where Xlib looks for display `number` (":N"),
+// for the first free number from `from` on.
+int listenAsLocalDisplay(int from, int& number) {
+    for (number = from; number < from + 1000; ++number) {
+        const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path + 1, path.size());
+        const int descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+        if (bind(descriptor, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+            listen(descriptor, SOMAXCONN) == 0) {
+            return descriptor;
+        }
+        close(descriptor);
+    }
+    return -1;
 }
 
 class WindowChoiceTest : public ::testing::Test {
@@ -97,7 +118,7 @@ const ChoiceCase choiceCases[] = {
     {"a name without a runtime folder is nowhere", nullptr, "answering", true, false, WindowProgram::x11},
     {"driver wayland, nothing answering", "wayland", nullptr, true, true, WindowProgram::wayland},
     {"driver x11 over an answering compositor", "x11", "answering", true, true, WindowProgram::x11},
-    {"another driver over an answering compositor", "dummy", "answering", false, true, WindowProgram::x11},
+    {"a driver of no window of the game counts as unset", "dummy", "answering", false, true, WindowProgram::wayland},
     {"an empty driver counts as unset", "", "answering", true, true, WindowProgram::wayland},
     {"an empty WAYLAND_DISPLAY counts as unset", nullptr, "", false, true, WindowProgram::x11},
 };
@@ -148,6 +169,55 @@ TEST_F(WindowChoiceTest, WaylandSocketWinsOverWaylandDisplayWhenItIsOpen) {
     EXPECT_EQ(recv(pair[1], &byte, 1, 0), -1) << "something was sent over WAYLAND_SOCKET";
     close(pair[0]);
     close(pair[1]);
+}
+
+// SDL_VIDEODRIVER as SDL 2 reads it: a list, case ignored, the first driver
+// named that can run; names of drivers without a window of the game are
+// passed over.
+TEST_F(WindowChoiceTest, ReadsTheDriverListAsSdlDoes) {
+    int xNumber = 0;
+    const int xServer = listenAsLocalDisplay(8300 + getpid() % 1000, xNumber);
+    ASSERT_GE(xServer, 0);
+    int silentNumber = 0;
+    const int silentProbe = listenAsLocalDisplay(xNumber + 1, silentNumber);
+    ASSERT_GE(silentProbe, 0);
+    close(silentProbe);
+    const std::string answeringX = ":" + std::to_string(xNumber);
+    const std::string silentX = ":" + std::to_string(silentNumber);
+    struct ListCase {
+        const char* drivers;
+        bool compositorAnswers;
+        bool xAnswers;
+        WindowProgram expected;
+    };
+    const ListCase cases[] = {
+        {"Wayland", false, true, WindowProgram::wayland},
+        {"WAYLAND", true, true, WindowProgram::wayland},
+        {"X11", true, true, WindowProgram::x11},
+        {"wayland,x11", true, true, WindowProgram::wayland},
+        {"wayland,x11", false, true, WindowProgram::x11},
+        {"Wayland,X11", false, false, WindowProgram::wayland},  // neither runs: the first named says why
+        {"x11,wayland", false, true, WindowProgram::x11},
+        {"x11,wayland", true, false, WindowProgram::wayland},
+        {"x11,wayland", false, false, WindowProgram::x11},
+        {"dummy,wayland", true, true, WindowProgram::wayland},
+        {"KMSDRM,offscreen,x11", true, true, WindowProgram::x11},
+        {",x11", true, true, WindowProgram::x11},
+        {"wayland,", false, true, WindowProgram::wayland},
+        {"x11 ", true, true, WindowProgram::wayland},  // no driver's name: as if unset
+        {"x1,waylandx", true, true, WindowProgram::wayland},
+        {"offscreen", false, true, WindowProgram::x11},
+    };
+    setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
+    for (const ListCase& listCase : cases) {
+        SCOPED_TRACE(std::string("SDL_VIDEODRIVER=") + listCase.drivers +
+                     (listCase.compositorAnswers ? ", compositor" : "") + (listCase.xAnswers ? ", X server" : ""));
+        setenv("SDL_VIDEODRIVER", listCase.drivers, 1);
+        setenv("WAYLAND_DISPLAY", listCase.compositorAnswers ? "answering" : "stale", 1);
+        setenv("DISPLAY", (listCase.xAnswers ? answeringX : silentX).c_str(), 1);
+        EXPECT_EQ(chooseWindowProgram(), listCase.expected);
+    }
+    close(xServer);
 }
 
 }  // namespace

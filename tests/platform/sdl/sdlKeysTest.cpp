@@ -9,6 +9,7 @@
 #include "platform/sdl/sdlKeys.h"
 
 #include <SDL_syswm.h>
+#include <X11/keysym.h>
 
 #include <cstring>
 #include <deque>
@@ -25,9 +26,24 @@ constexpr unsigned keycodeE = 26;
 constexpr unsigned keycodeAdiaeresis = 48;  // de; apostrophe on us
 constexpr unsigned keycodeKeypad1 = 87;
 constexpr unsigned keycodeEscape = 9;
-constexpr unsigned keycodeSpare = 8;  // xdotool's, for a key the layout lacks
+constexpr unsigned keycodeSpare = 8;        // xdotool's, for a key the layout lacks
+constexpr unsigned keycodeAcute = 21;       // de: dead acute; us: equals sign
+constexpr unsigned keycodeCircumflex = 49;  // de: dead circumflex; us: grave
+constexpr unsigned keycodeSix = 15;
 constexpr unsigned numLockMask = Mod2Mask;
 constexpr unsigned altGrMask = Mod5Mask;
+
+// The keysyms of the dead keys below and of one key that makes an accent
+// of its own, as X's layouts give them: German for the dead keys, us for
+// Shift+6. Every other key: no keysym, so no dead key.
+unsigned long keysymOf(const XEvent& keyPress) {
+    const XKeyEvent& key = keyPress.xkey;
+    if (key.keycode == keycodeAcute && key.state == 0) return XK_dead_acute;
+    if (key.keycode == keycodeCircumflex && key.state == 0) return XK_dead_circumflex;
+    if (key.keycode == keycodeJ && key.state == altGrMask) return XK_dead_belowdot;
+    if (key.keycode == keycodeSix && key.state == ShiftMask) return XK_asciicircum;
+    return NoSymbol;
+}
 
 class SdlKeysTest : public testing::Test {
 protected:
@@ -102,6 +118,7 @@ protected:
 
 std::vector<KeyString> keyStringsOf(const std::vector<SDL_Event>& events) {
     SdlKeyReading reading;
+    reading.keysymOf = keysymOf;
     std::vector<KeyString> keyStrings;
     for (const SDL_Event& event : events) readKeyEvent(reading, event, keyStrings);
     finishKeyEvents(reading, keyStrings);
@@ -170,6 +187,22 @@ TEST_F(SdlKeysTest, EachKeyPressGivesOneKeyStringWhatSdlHandsOver) {
          press(keycodeJ, 0, SDL_SCANCODE_J, KMOD_NONE, "j") + press(keycodeEscape, 0, SDL_SCANCODE_ESCAPE, KMOD_NONE) +
              press(keycodeN, 0, SDL_SCANCODE_N, KMOD_NONE, "n"),
          {"j", other(0x29), "n"}},
+        {"dead acute, then j: X hands over the accent as the dead key's text",
+         press(keycodeAcute, 0, SDL_SCANCODE_EQUALS, KMOD_NONE, "\xC2\xB4") +
+             press(keycodeJ, 0, SDL_SCANCODE_J, KMOD_NONE, "j"),
+         {other(SDL_SCANCODE_EQUALS), "j"}},
+        {"dead circumflex, then j",
+         press(keycodeCircumflex, 0, SDL_SCANCODE_GRAVE, KMOD_NONE, "^") +
+             press(keycodeJ, 0, SDL_SCANCODE_J, KMOD_NONE, "j"),
+         {other(SDL_SCANCODE_GRAVE), "j"}},
+        {"AltGr+j, dead dot below on a German layout, then j",
+         holding(rightAlt, SDL_SCANCODE_RALT, KMOD_RALT, press(keycodeJ, altGrMask, SDL_SCANCODE_J, KMOD_RALT)) +
+             press(keycodeJ, 0, SDL_SCANCODE_J, KMOD_NONE, "j"),
+         {other(SDL_SCANCODE_J), "j"}},
+        {"Shift+6 on a us layout: a circumflex that is a key's own character",
+         holding(leftShift, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT,
+                 press(keycodeSix, ShiftMask, SDL_SCANCODE_6, KMOD_LSHIFT, "^")),
+         {"^"}},
         {"a dead key, then a: the input method holds both back and sends a circumflex",
          std::vector<SDL_Event>{keyDown(SDL_SCANCODE_GRAVE), keyUp(SDL_SCANCODE_GRAVE), keyDown(SDL_SCANCODE_A),
                                 xKeyPress(0, 0), text("\xC3\xA2"), keyUp(SDL_SCANCODE_A)},
