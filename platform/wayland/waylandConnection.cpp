@@ -74,14 +74,22 @@ void handleDecorError(libdecor*, libdecor_error error, const char* message) {
     (void)message;  // a frame libdecor cannot place is its own affair
 }
 
-// SIGINT and SIGTERM come through a descriptor, not a handler.
+// SIGINT, SIGTERM and SIGHUP (the terminal that started the game closes)
+// come through a descriptor, not a handler. A signal the game was started
+// to ignore (as nohup ignores SIGHUP) stays ignored: blocked, the kernel
+// would queue it all the same.
 int openSignalDescriptor() {
     sigset_t signals;
     sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        if (sigaction(number, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) sigaddset(&signals, number);
+    }
     if (sigprocmask(SIG_BLOCK, &signals, nullptr) != 0) return -1;
-    return signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+    const int descriptor = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+    // Without the descriptor the signals end the game as they would anyway.
+    if (descriptor < 0) sigprocmask(SIG_UNBLOCK, &signals, nullptr);
+    return descriptor;
 }
 
 void takeSignals() {

@@ -5,9 +5,9 @@
 // Platform layer, game backend, internal to platform/wayland. It knows
 // nothing of the window or the input above it.
 //
-// One thread, no OpenGL. SIGINT and SIGTERM are blocked and read from a
-// signalfd in the same poll() as the compositor's connection: as on X11, a
-// signal is the close button's request, and every wait ends on it.
+// One thread, no OpenGL. SIGINT, SIGTERM and SIGHUP are blocked and read
+// from a signalfd in the same poll() as the compositor's connection: as on
+// X11, a signal is the close button's request, and every wait ends on it.
 #pragma once
 
 struct libdecor;
@@ -32,7 +32,7 @@ libdecor* waylandDecorContext();
 // the process with status 1.
 [[noreturn]] void failToOpenWaylandWindow(const char* reason);
 
-// Sleeps until the compositor sends events or SIGINT or SIGTERM comes, for
+// Sleeps until the compositor sends events or one of the signals comes, for
 // `timeoutMilliseconds` at most (-1: for as long as it takes, 0: not at all),
 // then dispatches what arrived through libdecor; a signal is queued as a
 // close request. Events already read are dispatched without sleeping. A

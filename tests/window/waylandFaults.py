@@ -1,5 +1,6 @@
 """The real game's Wayland window where its compositor lets it down: a
-compositor stopped while the game waits for a free buffer. The game runs on
+compositor stopped while the game waits for a free buffer; and the signals
+that close the game, SIGHUP among them. The game runs on
 weston (its X11 backend) on an Xvfb of the test's own, started through
 waylandHarness.py; the group's own start and stop every server it needs.
 
@@ -116,7 +117,27 @@ class StoppedCompositorTest(WestonTestCase):
         self.assertEqual(harness.gameOutput(game), "")
 
 
-groups = {"running": [StoppedCompositorTest]}
+class SignalTest(WestonTestCase):
+
+    def test_sighupClosesTheGameAsSigtermDoesUnlessItWasStartedToIgnoreIt(self):
+        # SIGHUP comes when the terminal that started the game closes; nohup
+        # (or a shell starting a job in the background, for SIGINT) has the
+        # game ignore the signal, and then it goes on.
+        cases = [("SIGHUP", signal.SIGHUP, ()), ("SIGHUP under nohup", signal.SIGHUP, (signal.SIGHUP,)),
+                 ("SIGINT ignored", signal.SIGINT, (signal.SIGINT,))]
+        for name, number, ignored in cases:
+            with self.subTest(name):
+                game = self.startGame(ignoredSignals=ignored)
+                if ignored:
+                    game.process.send_signal(number)
+                    time.sleep(settleSeconds)
+                    self.assertTrue(harness.isRunning(game), harness.gameOutput(game))
+                    number = signal.SIGTERM
+                self.assertEqual(endAfterSignal(game, number), 0, harness.gameOutput(game))
+                self.assertEqual(harness.gameOutput(game), "")
+
+
+groups = {"running": [StoppedCompositorTest, SignalTest]}
 
 
 def main():
