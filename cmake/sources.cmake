@@ -24,6 +24,7 @@ set(platformX11Sources
 set(platformWaylandSources
   platform/wayland/waylandConnection.cpp
   platform/wayland/waylandInput.cpp
+  platform/wayland/waylandSocket.cpp
   platform/wayland/waylandSurface.cpp
   platform/wayland/waylandWindow.cpp)
 # The viererreihe program's choice of window, a library of its own: the unit

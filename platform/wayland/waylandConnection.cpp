@@ -13,6 +13,7 @@
 #include <wayland-client.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 
 #include "platform/backend.h"
 #include "platform/inputState.h"
+#include "platform/wayland/waylandSocket.h"
 
 namespace {
 
@@ -99,6 +101,26 @@ void takeSignals() {
     }
 }
 
+// libwayland's own lines, in English and about its own workings, stay
+// unsaid: the game says in German what went wrong.
+void dropLibraryLine(const char*, va_list) {}
+
+// The compositor's socket, or the reason there is none to try.
+std::string socketPathOrFail() {
+    const SocketPath socket = compositorSocketPath();
+    switch (socket.place) {
+    case SocketPlace::noRuntimeFolder: failToOpenWaylandWindow("XDG_RUNTIME_DIR ist nicht gesetzt");
+    case SocketPlace::relativeRuntimeFolder: failToOpenWaylandWindow("XDG_RUNTIME_DIR ist kein absoluter Pfad");
+    case SocketPlace::pathTooLong: {
+        const std::string reason =
+            "der Pfad des Sockets ist länger als " + std::to_string(longestSocketPath) + " Bytes";
+        failToOpenWaylandWindow(reason.c_str());
+    }
+    case SocketPlace::found: break;
+    }
+    return socket.path;
+}
+
 [[noreturn]] void failOnLostConnection() {
     const std::string name = displayName();
     if (wl_display_get_error(connection.display) == EPROTO) {
@@ -140,8 +162,11 @@ std::int64_t nowNanoseconds() {
 
 }  // namespace
 
+// A connection handed over in WAYLAND_SOCKET is libwayland's to take.
 void connectToCompositor() {
-    connection.display = wl_display_connect(nullptr);
+    wl_log_set_handler_client(dropLibraryLine);
+    connection.display = std::getenv("WAYLAND_SOCKET") != nullptr ? wl_display_connect(nullptr)
+                                                                  : wl_display_connect(socketPathOrFail().c_str());
     if (connection.display == nullptr) failToOpenWaylandWindow("kein Wayland-Compositor antwortet");
     connection.signalDescriptor = openSignalDescriptor();
     connection.registry = wl_display_get_registry(connection.display);

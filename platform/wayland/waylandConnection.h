@@ -15,10 +15,12 @@ struct wl_compositor;
 struct wl_display;
 struct wl_shm;
 
-// Connects to the compositor named by WAYLAND_DISPLAY, binds the compositor
-// and shared memory, and starts libdecor on the connection. When no
-// compositor answers, or one lacks what the window needs, says why and ends
-// the process with status 1.
+// Connects to the compositor named by WAYLAND_DISPLAY
+// (platform/wayland/waylandSocket.h says where it looks), binds the
+// compositor and shared memory, and starts libdecor on the connection. When
+// there is no socket to try, no compositor answers, or one lacks what the
+// window needs, says why and ends the process with status 1; libwayland's
+// own lines are not shown.
 void connectToCompositor();
 
 // What connectToCompositor bound; nullptr before it and after

@@ -1,8 +1,10 @@
 """The real game's Wayland window where its compositor lets it down: a
 compositor stopped while the game waits for a free buffer; and the signals
-that close the game, SIGHUP among them. The game runs on
-weston (its X11 backend) on an Xvfb of the test's own, started through
-waylandHarness.py; the group's own start and stop every server it needs.
+that close the game, SIGHUP among them. Where there is no socket to try,
+the game says so in German, and libwayland's own lines are not shown. The
+running game is on weston (its X11 backend) on an Xvfb of the test's own,
+started through waylandHarness.py; the groups start and stop every server
+they need themselves.
 
 Usage:
     /usr/bin/python3 waylandFaults.py --game build/viererreihe-wayland --images build [--group NAME ...]
@@ -66,6 +68,63 @@ def endAfterSignal(game, number):
     """Sends `number` to the game and returns its exit status."""
     game.process.send_signal(number)
     return harness.waitForExit(game, endBoundSeconds)
+
+
+noWindow = "Viererreihe: Das Fenster konnte nicht geöffnet werden: %s (versucht: WAYLAND_DISPLAY=%s)\n"
+
+
+def startEnvironment(runtimeFolder, display):
+    """This process's environment with no X display, XDG_RUNTIME_DIR
+    `runtimeFolder` and WAYLAND_DISPLAY `display` (None: not set)."""
+    environment = {name: value for name, value in os.environ.items()
+                   if name not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR",
+                                   "SDL_VIDEODRIVER")}
+    for name, value in (("XDG_RUNTIME_DIR", runtimeFolder), ("WAYLAND_DISPLAY", display)):
+        if value is not None:
+            environment[name] = value
+    return environment
+
+
+def startWithoutCompositor(test, environment):
+    """The game started with `environment`, its standard error kept apart."""
+    process = subprocess.Popen([settings.game], cwd=gameDirectory(test), env=environment, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                               preexec_fn=signalsAsTheDesktopLeavesThem)
+    test.addCleanup(process.wait)
+    test.addCleanup(process.kill)
+    return process
+
+
+def finish(process, timeoutSeconds=endBoundSeconds):
+    """The exit status and standard error of the game `process`."""
+    try:
+        _, errors = process.communicate(timeout=timeoutSeconds)
+    except subprocess.TimeoutExpired as error:
+        raise AssertionError("the game did not end within %.0f s" % timeoutSeconds) from error
+    return process.returncode, errors.decode(errors="replace")
+
+
+class StartTest(unittest.TestCase):
+    """Starts that find no compositor to talk to; no server runs."""
+
+    def test_theGamesGermanLineStandsInForLibwaylandsOwn(self):
+        runtimeFolder = tempfile.mkdtemp(prefix="viererreihe-faults-run-")
+        self.addCleanup(shutil.rmtree, runtimeFolder, True)
+        # Socket names that make the path runtimeFolder/name of 107 and of 108 bytes.
+        fits, tooLong = ("s" * (length - len(runtimeFolder) - 1) for length in (107, 108))
+        nobody = "kein Wayland-Compositor antwortet"
+        cases = [("no runtime folder", None, "wayland-0", "XDG_RUNTIME_DIR ist nicht gesetzt"),
+                 ("no runtime folder, WAYLAND_DISPLAY unset", None, None, "XDG_RUNTIME_DIR ist nicht gesetzt"),
+                 ("a relative runtime folder", "run/user", "wayland-0", "XDG_RUNTIME_DIR ist kein absoluter Pfad"),
+                 ("a socket path of 108 bytes", runtimeFolder, tooLong,
+                  "der Pfad des Sockets ist länger als 107 Bytes"),
+                 ("a socket path of 107 bytes, nobody there", runtimeFolder, fits, nobody),
+                 ("an absolute WAYLAND_DISPLAY needs no runtime folder", None,
+                  os.path.join(runtimeFolder, "niemand"), nobody)]
+        for name, folder, display, reason in cases:
+            with self.subTest(name):
+                status, errors = finish(startWithoutCompositor(self, startEnvironment(folder, display)))
+                self.assertEqual((status, errors), (1, noWindow % (reason, display or "wayland-0")))
 
 
 class WestonTestCase(unittest.TestCase):
@@ -137,7 +196,7 @@ class SignalTest(WestonTestCase):
                 self.assertEqual(harness.gameOutput(game), "")
 
 
-groups = {"running": [StoppedCompositorTest, SignalTest]}
+groups = {"start": [StartTest], "running": [StoppedCompositorTest, SignalTest]}
 
 
 def main():
