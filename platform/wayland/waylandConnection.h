@@ -20,7 +20,7 @@ struct wl_shm;
 // compositor and shared memory, and starts libdecor on the connection. When
 // there is no socket to try, no compositor answers, or one lacks what the
 // window needs, says why and ends the process with status 1; libwayland's
-// own lines are not shown.
+// own lines are not shown. Its waits are awaitCompositor's.
 void connectToCompositor();
 
 // What connectToCompositor bound; nullptr before it and after
@@ -36,14 +36,21 @@ libdecor* waylandDecorContext();
 
 // Sleeps until the compositor sends events or one of the signals comes, for
 // `timeoutMilliseconds` at most (-1: for as long as it takes, 0: not at all),
-// then dispatches what arrived through libdecor; a signal is queued as a
-// close request. Events already read are dispatched without sleeping. A
-// lost connection or a protocol error is reported and ends the process with
-// status 1.
+// then dispatches what arrived (through libdecor, once it runs); a signal is
+// queued as a close request. Events already read are dispatched without
+// sleeping. A lost connection or a protocol error is reported and ends the
+// process with status 1.
 void waitForWayland(int timeoutMilliseconds);
 
-// Sends what is queued and waits until the compositor has handled it; a
-// signal does not end this wait.
+// The start's wait for the compositor: sleeps in waitForWayland until
+// `answered` is true. A close request (a signal, the close button) ends the
+// process at once with status 0, as the close button ends the game later;
+// a compositor that has not answered within a few seconds is taken to give
+// no answer, and the process ends with status 1, saying so.
+void awaitCompositor(const bool& answered);
+
+// Sends what is queued and waits, as awaitCompositor waits, until the
+// compositor has handled it.
 void roundtripWayland();
 
 // Gives back libdecor, the bound objects and the connection.

@@ -1,5 +1,5 @@
 // platform/wayland/waylandSocket.h - where the compositor's socket is, found
-// as libwayland finds it:
+// as libwayland finds it, and a connect to it that does not wait:
 //
 //   WAYLAND_DISPLAY absolute   that path
 //   otherwise                  XDG_RUNTIME_DIR/WAYLAND_DISPLAY ("wayland-0"
@@ -24,3 +24,13 @@ struct SocketPath {
 };
 
 SocketPath compositorSocketPath();
+
+enum class ConnectAttempt {
+    connected,
+    queueFull,  // the listener has not yet taken the connections before: try again
+    failed,     // nobody listens there
+};
+
+// Tries once to connect `descriptor`, a non-blocking Unix stream socket, to
+// `path`; the socket stays unconnected unless the attempt is `connected`.
+ConnectAttempt tryToConnect(int descriptor, const std::string& path);

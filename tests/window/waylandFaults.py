@@ -1,7 +1,10 @@
 """The real game's Wayland window where its compositor lets it down: a
 compositor stopped while the game waits for a free buffer; and the signals
-that close the game, SIGHUP among them. Where there is no socket to try,
-the game says so in German, and libwayland's own lines are not shown. The
+that close the game, SIGHUP among them. A socket that gives no answer (a
+listener that reads nothing, sends garbage or takes no connection) ends the
+start after three seconds, and a signal ends it at once. Where there is no
+socket to try, the game says so in German, and libwayland's own lines are
+not shown. The
 running game is on weston (its X11 backend) on an Xvfb of the test's own,
 started through waylandHarness.py; the groups start and stop every server
 they need themselves.
@@ -14,8 +17,10 @@ Needs what waylandHarness.py needs.
 
 import argparse
 import os
+import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -104,6 +109,51 @@ def finish(process, timeoutSeconds=endBoundSeconds):
     return process.returncode, errors.decode(errors="replace")
 
 
+class Listener:
+    """A Unix socket where a compositor's would be, which answers nothing:
+    "silent" takes the game's connection and reads nothing, "garbage" sends
+    text once the game's first request is there, and "full" takes no
+    connection, its queue filled by connections of its own."""
+
+    kinds = ("silent", "garbage", "full")
+
+    def __init__(self, test, kind):
+        self.test, self.kind = test, kind
+        self.folder = tempfile.mkdtemp(prefix="viererreihe-faults-run-")
+        test.addCleanup(shutil.rmtree, self.folder, True)
+        self.name = "kein-compositor-" + kind
+        path = os.path.join(self.folder, self.name)
+        self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        test.addCleanup(self.socket.close)
+        self.socket.bind(path)
+        self.socket.listen(0 if kind == "full" else 1)
+        while kind == "full":
+            filler = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            test.addCleanup(filler.close)
+            filler.setblocking(False)
+            try:
+                filler.connect(path)
+            except BlockingIOError:
+                break
+
+    def environment(self):
+        return startEnvironment(self.folder, self.name)
+
+    def awaitGame(self):
+        """Returns once the game waits for an answer: its first request is
+        there (for "full", a while has passed)."""
+        if self.kind == "full":
+            time.sleep(settleSeconds)
+            return
+        self.socket.settimeout(endBoundSeconds)
+        connection, _ = self.socket.accept()
+        self.test.addCleanup(connection.close)
+        if not select.select([connection], [], [], endBoundSeconds)[0]:
+            raise AssertionError("the game sent no request to the %s listener" % self.kind)
+        if self.kind == "garbage":
+            connection.sendall(b"Guten Tag, hier spricht kein Compositor.\n")
+
+
 class StartTest(unittest.TestCase):
     """Starts that find no compositor to talk to; no server runs."""
 
@@ -125,6 +175,29 @@ class StartTest(unittest.TestCase):
             with self.subTest(name):
                 status, errors = finish(startWithoutCompositor(self, startEnvironment(folder, display)))
                 self.assertEqual((status, errors), (1, noWindow % (reason, display or "wayland-0")))
+
+
+    def test_aSignalEndsTheWaitForTheFirstAnswerWithStatusZero(self):
+        cases = [("silent", signal.SIGTERM), ("garbage", signal.SIGINT), ("full", signal.SIGTERM),
+                 ("silent", signal.SIGHUP)]
+        for kind, number in cases:
+            with self.subTest(kind=kind, signal=number.name):
+                listener = Listener(self, kind)
+                game = startWithoutCompositor(self, listener.environment())
+                listener.awaitGame()
+                game.send_signal(number)
+                self.assertEqual(finish(game), (0, ""))
+
+    def test_noAnswerWithinThreeSecondsEndsTheStartWithStatusOne(self):
+        # The listeners side by side: each start waits its three seconds.
+        listeners = [Listener(self, kind) for kind in Listener.kinds]
+        games = [startWithoutCompositor(self, listener.environment()) for listener in listeners]
+        for listener in listeners:
+            listener.awaitGame()
+        for listener, game in zip(listeners, games):
+            with self.subTest(listener.kind):
+                self.assertEqual(finish(game, 3 + endBoundSeconds),
+                                 (1, noWindow % ("der Compositor hat in 3 Sekunden nicht geantwortet", listener.name)))
 
 
 class WestonTestCase(unittest.TestCase):
