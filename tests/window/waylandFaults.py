@@ -4,7 +4,8 @@ that close the game, SIGHUP among them. A socket that gives no answer (a
 listener that reads nothing, sends garbage or takes no connection) ends the
 start after three seconds, and a signal ends it at once. Where there is no
 socket to try, the game says so in German, and libwayland's own lines are
-not shown. The
+not shown. A first argument of 5,000 characters, or one that is not UTF-8,
+still opens the window without a word (group "title"). The
 running game is on weston (its X11 backend) on an Xvfb of the test's own,
 started through waylandHarness.py; the groups start and stop every server
 they need themselves.
@@ -269,7 +270,21 @@ class SignalTest(WestonTestCase):
                 self.assertEqual(harness.gameOutput(game), "")
 
 
-groups = {"start": [StartTest], "running": [StoppedCompositorTest, SignalTest]}
+class TitleTest(WestonTestCase):
+
+    def test_aLongOrIllFormedNameOpensTheWindowWithoutAWord(self):
+        # The title is the executable's name as the first argument gives it:
+        # one made up of 5,000 characters is more than a Wayland message
+        # holds, and one that is not UTF-8 is no text to the title bar's font.
+        cases = [("5,000 characters", "v" * 5000), ("not UTF-8", b"Vier\xe4rreihe\xff\xc3(")]
+        for name, firstArgument in cases:
+            with self.subTest(name):
+                game = self.startGame(name=firstArgument)
+                self.assertEqual(endAfterSignal(game, signal.SIGTERM), 0, harness.gameOutput(game))
+                self.assertEqual(harness.gameOutput(game), "")
+
+
+groups = {"start": [StartTest], "running": [StoppedCompositorTest, SignalTest], "title": [TitleTest]}
 
 
 def main():
