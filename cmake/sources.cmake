@@ -25,6 +25,7 @@ set(platformWaylandSources
   platform/wayland/waylandConnection.cpp
   platform/wayland/waylandInput.cpp
   platform/wayland/waylandOutputs.cpp
+  platform/wayland/waylandSocket.cpp
   platform/wayland/waylandSurface.cpp
   platform/wayland/waylandWindow.cpp)
 # The viererreihe program's choice of window, a library of its own: the unit

@@ -39,6 +39,8 @@ struct InputState {
     std::int32_t wheel = 0;
     KeyRing keys;
     int closeRequests = 0;  // waiting, ahead of the keys; at most keyQueueCapacity
+    // Whether a close request came at all since the last reset.
+    bool closeRequested = false;
     bool inputSincePoll = false;
 };
 
@@ -98,8 +100,11 @@ void queueKeyString(const KeyString& key) {
 
 void queueCloseRequest() {
     input.closeRequests = std::min(input.closeRequests + 1, keyQueueCapacity);
+    input.closeRequested = true;
     input.inputSincePoll = true;
 }
+
+bool isCloseRequested() { return input.closeRequested; }
 
 void takeMouseState(MouseState& mouse, bool forgetPresses) {
     const std::int32_t buttons = (input.buttonsHeld & ~input.buttonsDropped) | input.buttonsPressedSincePoll;

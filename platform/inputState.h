@@ -30,6 +30,11 @@ void queueKeyString(const KeyString& key);
 // behind them.
 void queueCloseRequest();
 
+// True from the first close request on, also once a key read has taken it:
+// the game is ending, and a backend waits no more for what only the display
+// can give (a buffer the compositor holds, an answer at the start).
+bool isCloseRequested();
+
 // The poll: reports buttons held now or pressed since the last poll that
 // forgot them. Only polls with `forgetPresses` forget: the game's drawing polls
 // the mouse inside the screen lock for the pointer alone, and a quick tap

@@ -4,15 +4,19 @@
 
 #include "platform/wayland/waylandConnection.h"
 
+#include <fcntl.h>
 #include <libdecor.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
+#include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,12 +25,23 @@
 
 #include "platform/backend.h"
 #include "platform/inputState.h"
+#include "platform/process.h"
+#include "platform/wayland/waylandSocket.h"
 
 namespace {
 
 constexpr int noWindowStatus = 1;
 constexpr int lostConnectionStatus = 1;
+constexpr int closedStatus = 0;  // as the close button ends the game
 constexpr std::int64_t nanosecondsPerMillisecond = 1000000;
+
+// How long the compositor has to answer each request of the start. A
+// running one answers within milliseconds, a busy one at login within a
+// second or so; one that has not answered by then is taken to give none.
+constexpr int answerSeconds = 3;
+constexpr std::int64_t answerNanoseconds = answerSeconds * 1000 * nanosecondsPerMillisecond;
+// How often a connect to a listener whose queue is full is tried again.
+constexpr int connectRetryMilliseconds = 10;
 
 // The versions this code was written for: surface damage in buffer pixels
 // needs wl_compositor 4.
@@ -39,6 +54,7 @@ struct Connection {
     wl_compositor* compositor = nullptr;
     wl_shm* shm = nullptr;
     libdecor* decor = nullptr;
+    wl_callback* sync = nullptr;  // a roundtrip's, until it is answered
     int signalDescriptor = -1;
 };
 
@@ -74,14 +90,22 @@ void handleDecorError(libdecor*, libdecor_error error, const char* message) {
     (void)message;  // a frame libdecor cannot place is its own affair
 }
 
-// SIGINT and SIGTERM come through a descriptor, not a handler.
+// SIGINT, SIGTERM and SIGHUP (the terminal that started the game closes)
+// come through a descriptor, not a handler. A signal the game was started
+// to ignore (as nohup ignores SIGHUP) stays ignored: blocked, the kernel
+// would queue it all the same.
 int openSignalDescriptor() {
     sigset_t signals;
     sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        if (sigaction(number, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) sigaddset(&signals, number);
+    }
     if (sigprocmask(SIG_BLOCK, &signals, nullptr) != 0) return -1;
-    return signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+    const int descriptor = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+    // Without the descriptor the signals end the game as they would anyway.
+    if (descriptor < 0) sigprocmask(SIG_UNBLOCK, &signals, nullptr);
+    return descriptor;
 }
 
 void takeSignals() {
@@ -89,6 +113,26 @@ void takeSignals() {
     while (read(connection.signalDescriptor, &signal, sizeof signal) == static_cast<ssize_t>(sizeof signal)) {
         queueCloseRequest();
     }
+}
+
+// libwayland's own lines, in English and about its own workings, stay
+// unsaid: the game says in German what went wrong.
+void dropLibraryLine(const char*, va_list) {}
+
+// The compositor's socket, or the reason there is none to try.
+std::string socketPathOrFail() {
+    const SocketPath socket = compositorSocketPath();
+    switch (socket.place) {
+    case SocketPlace::noRuntimeFolder: failToOpenWaylandWindow("XDG_RUNTIME_DIR ist nicht gesetzt");
+    case SocketPlace::relativeRuntimeFolder: failToOpenWaylandWindow("XDG_RUNTIME_DIR ist kein absoluter Pfad");
+    case SocketPlace::pathTooLong: {
+        const std::string reason =
+            "der Pfad des Sockets ist länger als " + std::to_string(longestSocketPath) + " Bytes";
+        failToOpenWaylandWindow(reason.c_str());
+    }
+    case SocketPlace::found: break;
+    }
+    return socket.path;
 }
 
 [[noreturn]] void failOnLostConnection() {
@@ -109,12 +153,39 @@ void takeSignals() {
     std::exit(lostConnectionStatus);
 }
 
-// Dispatches, through libdecor, the events read before and those the
-// connection holds now, without waiting; returns how many there were.
-int dispatchDecorEvents() {
-    const int dispatched = libdecor_dispatch(connection.decor, 0);
+// Before libdecor starts, the events are read and dispatched as libdecor
+// does it: what was read before, then what the connection holds now.
+int dispatchDisplayEvents() {
+    wl_display* display = connection.display;
+    int dispatched = 0;
+    while (wl_display_prepare_read(display) != 0) {
+        const int pending = wl_display_dispatch_pending(display);
+        if (pending < 0) return pending;
+        dispatched += pending;
+    }
+    pollfd readable{wl_display_get_fd(display), POLLIN, 0};
+    if (poll(&readable, 1, 0) <= 0 || (readable.revents & POLLIN) == 0) {
+        wl_display_cancel_read(display);
+        return dispatched;
+    }
+    if (wl_display_read_events(display) < 0) return -1;
+    const int pending = wl_display_dispatch_pending(display);
+    return pending < 0 ? pending : dispatched + pending;
+}
+
+// Dispatches, through libdecor once it runs, the events read before and
+// those the connection holds now, without waiting; returns how many there
+// were.
+int dispatchEvents() {
+    const int dispatched =
+        connection.decor != nullptr ? libdecor_dispatch(connection.decor, 0) : dispatchDisplayEvents();
     if (dispatched < 0 || wl_display_get_error(connection.display) != 0) failOnLostConnection();
     return dispatched;
+}
+
+// The descriptor the waits poll: libdecor's once it runs, as libdecor asks.
+int connectionDescriptor() {
+    return connection.decor != nullptr ? libdecor_get_fd(connection.decor) : wl_display_get_fd(connection.display);
 }
 
 // Sends the queued requests; false when the socket is full and some wait.
@@ -130,12 +201,71 @@ std::int64_t nowNanoseconds() {
     return static_cast<std::int64_t>(now.tv_sec) * 1000 * nanosecondsPerMillisecond + now.tv_nsec;
 }
 
+// Whole milliseconds from now to `deadline`, rounded up; 0 once it is past.
+int millisecondsUntil(std::int64_t deadline) {
+    const std::int64_t left = deadline - nowNanoseconds();
+    return left > 0 ? static_cast<int>((left + nanosecondsPerMillisecond - 1) / nanosecondsPerMillisecond) : 0;
+}
+
+// A close request while the window opens ends the game at once; there is
+// nothing of it yet to be ended otherwise.
+void endIfCloseRequested() {
+    if (isCloseRequested()) endProcess(closedStatus);
+}
+
+[[noreturn]] void failWithoutAnswer() {
+    const std::string reason = "der Compositor hat in " + std::to_string(answerSeconds) + " Sekunden nicht geantwortet";
+    failToOpenWaylandWindow(reason.c_str());
+}
+
+// Connects to the socket at `path`. A listener whose queue is full (one
+// that takes no connections) keeps the connect waiting, for answerSeconds
+// at most; a signal ends the wait.
+int connectToSocket(const std::string& path) {
+    const int descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (descriptor < 0) failToOpenWaylandWindow("kein Wayland-Compositor antwortet");
+    const std::int64_t deadline = nowNanoseconds() + answerNanoseconds;
+    for (ConnectAttempt attempt = tryToConnect(descriptor, path); attempt != ConnectAttempt::connected;
+         attempt = tryToConnect(descriptor, path)) {
+        if (attempt == ConnectAttempt::failed) failToOpenWaylandWindow("kein Wayland-Compositor antwortet");
+        if (millisecondsUntil(deadline) == 0) failWithoutAnswer();
+        pollfd signals{connection.signalDescriptor, POLLIN, 0};  // a descriptor of -1 is passed over
+        if (poll(&signals, 1, std::min(connectRetryMilliseconds, millisecondsUntil(deadline))) > 0) takeSignals();
+        endIfCloseRequested();
+    }
+    // libwayland sends and reads without waiting either way; the
+    // descriptor is handed over as its own connect leaves one.
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return descriptor;
+}
+
+// Connects to the socket compositorSocketPath names; a connection handed
+// over in WAYLAND_SOCKET is libwayland's to take.
+wl_display* connectToDisplay() {
+    if (std::getenv("WAYLAND_SOCKET") != nullptr) return wl_display_connect(nullptr);
+    const int descriptor = connectToSocket(socketPathOrFail());
+    wl_display* display = wl_display_connect_to_fd(descriptor);
+    if (display == nullptr) close(descriptor);
+    return display;
+}
+
+void handleSyncDone(void* data, wl_callback* callback, std::uint32_t) {
+    *static_cast<bool*>(data) = true;
+    wl_callback_destroy(callback);
+    connection.sync = nullptr;
+}
+
+const wl_callback_listener syncListener = {handleSyncDone};
+
 }  // namespace
 
+// The signals are read from the start on: every wait of the start ends on
+// them.
 void connectToCompositor() {
-    connection.display = wl_display_connect(nullptr);
-    if (connection.display == nullptr) failToOpenWaylandWindow("kein Wayland-Compositor antwortet");
+    wl_log_set_handler_client(dropLibraryLine);
     connection.signalDescriptor = openSignalDescriptor();
+    connection.display = connectToDisplay();
+    if (connection.display == nullptr) failToOpenWaylandWindow("kein Wayland-Compositor antwortet");
     connection.registry = wl_display_get_registry(connection.display);
     wl_registry_add_listener(connection.registry, &registryListener, nullptr);
     roundtripWayland();
@@ -168,13 +298,13 @@ void failToOpenWaylandWindow(const char* reason) {
 void waitForWayland(int timeoutMilliseconds) {
     // Events read before, or there to be read, are dispatched first, and then
     // nothing is waited for.
-    if (dispatchDecorEvents() > 0) timeoutMilliseconds = 0;
-    pollfd descriptors[2] = {{libdecor_get_fd(connection.decor), POLLIN, 0}, {connection.signalDescriptor, POLLIN, 0}};
+    if (dispatchEvents() > 0) timeoutMilliseconds = 0;
+    pollfd descriptors[2] = {{connectionDescriptor(), POLLIN, 0}, {connection.signalDescriptor, POLLIN, 0}};
     if (!flushRequests()) descriptors[0].events |= POLLOUT;  // the rest goes when the socket has room
     const int ready = poll(descriptors, connection.signalDescriptor >= 0 ? 2 : 1, timeoutMilliseconds);
     if (ready > 0) {
         if ((descriptors[0].revents & POLLIN) != 0) {
-            dispatchDecorEvents();
+            dispatchEvents();
         } else if ((descriptors[0].revents & (POLLERR | POLLHUP)) != 0) {
             failOnLostConnection();
         }
@@ -185,13 +315,27 @@ void waitForWayland(int timeoutMilliseconds) {
     flushRequests();
 }
 
+void awaitCompositor(const bool& answered) {
+    const std::int64_t deadline = nowNanoseconds() + answerNanoseconds;
+    for (;;) {
+        endIfCloseRequested();
+        if (answered) return;
+        if (millisecondsUntil(deadline) == 0) failWithoutAnswer();
+        waitForWayland(millisecondsUntil(deadline));
+    }
+}
+
 void roundtripWayland() {
-    if (wl_display_roundtrip(connection.display) < 0) failOnLostConnection();
+    bool answered = false;
+    connection.sync = wl_display_sync(connection.display);
+    wl_callback_add_listener(connection.sync, &syncListener, &answered);
+    awaitCompositor(answered);
 }
 
 void disconnectFromCompositor() {
     if (connection.display == nullptr) return;
     if (connection.decor != nullptr) libdecor_unref(connection.decor);
+    if (connection.sync != nullptr) wl_callback_destroy(connection.sync);
     if (connection.shm != nullptr) wl_shm_destroy(connection.shm);
     if (connection.compositor != nullptr) wl_compositor_destroy(connection.compositor);
     wl_registry_destroy(connection.registry);

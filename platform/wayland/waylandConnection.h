@@ -5,9 +5,9 @@
 // Platform layer, game backend, internal to platform/wayland. It knows
 // nothing of the window or the input above it.
 //
-// One thread, no OpenGL. SIGINT and SIGTERM are blocked and read from a
-// signalfd in the same poll() as the compositor's connection: as on X11, a
-// signal is the close button's request, and every wait ends on it.
+// One thread, no OpenGL. SIGINT, SIGTERM and SIGHUP are blocked and read
+// from a signalfd in the same poll() as the compositor's connection: as on
+// X11, a signal is the close button's request, and every wait ends on it.
 #pragma once
 
 struct libdecor;
@@ -15,10 +15,12 @@ struct wl_compositor;
 struct wl_display;
 struct wl_shm;
 
-// Connects to the compositor named by WAYLAND_DISPLAY, binds the compositor
-// and shared memory, and starts libdecor on the connection. When no
-// compositor answers, or one lacks what the window needs, says why and ends
-// the process with status 1.
+// Connects to the compositor named by WAYLAND_DISPLAY
+// (platform/wayland/waylandSocket.h says where it looks), binds the
+// compositor and shared memory, and starts libdecor on the connection. When
+// there is no socket to try, no compositor answers, or one lacks what the
+// window needs, says why and ends the process with status 1; libwayland's
+// own lines are not shown. Its waits are awaitCompositor's.
 void connectToCompositor();
 
 // What connectToCompositor bound; nullptr before it and after
@@ -32,16 +34,23 @@ libdecor* waylandDecorContext();
 // the process with status 1.
 [[noreturn]] void failToOpenWaylandWindow(const char* reason);
 
-// Sleeps until the compositor sends events or SIGINT or SIGTERM comes, for
+// Sleeps until the compositor sends events or one of the signals comes, for
 // `timeoutMilliseconds` at most (-1: for as long as it takes, 0: not at all),
-// then dispatches what arrived through libdecor; a signal is queued as a
-// close request. Events already read are dispatched without sleeping. A
-// lost connection or a protocol error is reported and ends the process with
-// status 1.
+// then dispatches what arrived (through libdecor, once it runs); a signal is
+// queued as a close request. Events already read are dispatched without
+// sleeping. A lost connection or a protocol error is reported and ends the
+// process with status 1.
 void waitForWayland(int timeoutMilliseconds);
 
-// Sends what is queued and waits until the compositor has handled it; a
-// signal does not end this wait.
+// The start's wait for the compositor: sleeps in waitForWayland until
+// `answered` is true. A close request (a signal, the close button) ends the
+// process at once with status 0, as the close button ends the game later;
+// a compositor that has not answered within a few seconds is taken to give
+// no answer, and the process ends with status 1, saying so.
+void awaitCompositor(const bool& answered);
+
+// Sends what is queued and waits, as awaitCompositor waits, until the
+// compositor has handled it.
 void roundtripWayland();
 
 // Gives back libdecor, the bound objects and the connection.

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/inputState.h"
 #include "platform/wayland/waylandConnection.h"
 
 namespace {
@@ -227,7 +228,9 @@ void backendPresentPicture(const std::uint32_t* pixels, int width, int firstLine
     lastLine = std::min(lastLine, picture.height - 1);
     if (firstLine > lastLine) return;  // the window shows this picture already
     for (WindowBuffer& buffer : picture.buffers) addStaleRows(buffer, firstLine, lastLine);
-    // The compositor gives a buffer back soon after it was handed the other.
-    while (freeBuffer() == nullptr) waitForWayland(-1);
-    showBuffer(*freeBuffer());
+    // The compositor gives a buffer back soon after it was handed the other;
+    // one that is stopped keeps both, and a game that is ending then shows
+    // no more pictures rather than wait for it.
+    while (freeBuffer() == nullptr && !isCloseRequested()) waitForWayland(-1);
+    if (WindowBuffer* buffer = freeBuffer(); buffer != nullptr) showBuffer(*buffer);
 }

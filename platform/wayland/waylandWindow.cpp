@@ -95,7 +95,7 @@ void backendOpenWindow(int width, int height) {
     // Without the capability to resize, no maximise button either.
     libdecor_frame_unset_capabilities(window.frame, LIBDECOR_ACTION_RESIZE);
     libdecor_frame_map(window.frame);
-    while (!window.configured) waitForWayland(-1);
+    awaitCompositor(window.configured);
     // The pointer's and keyboard's enter come once the window is shown: the
     // first frame's poll sees where the pointer is.
     roundtripWayland();

@@ -219,6 +219,20 @@ TEST_F(InputStateTest, KeysComeOutOldestFirstAndTheCloseRequestAheadOfThem) {
     EXPECT_EQ(readAllKeys(), (std::vector<KeyString>{closeKeyString, closeKeyString, "x", "y"}));
 }
 
+// The backend asks whether the game is ending after the frame's key read has
+// taken the request, while that frame still draws and shows its picture.
+TEST_F(InputStateTest, TheGameStaysClosingOnceAKeyReadTookTheCloseRequest) {
+    queueKeyString("a");
+    EXPECT_FALSE(isCloseRequested());
+    scriptCloseButton(0);
+    EXPECT_EQ(readKey(), closeKeyString);
+    EXPECT_TRUE(isCloseRequested());
+    EXPECT_EQ(readKey(), "a");
+    EXPECT_TRUE(isCloseRequested());
+    resetHeadless();
+    EXPECT_FALSE(isCloseRequested());
+}
+
 TEST_F(InputStateTest, TheQueueHoldsAtMostItsCapacityAndDropsTheKeysBeyond) {
     // A flood: the queue fills with the oldest keys and never holds more.
     auto keyNumber = [](int number) { return KeyString(1, static_cast<char>('!' + number % 90)); };
