@@ -18,6 +18,7 @@ import argparse
 import contextlib
 import ctypes
 import datetime
+import glob
 import os
 import re
 import shutil
@@ -759,6 +760,15 @@ class XwaylandTest(unittest.TestCase):
         cls.compositor = wayland.startSway(cls.display)
         cls.addClassCleanup(wayland.stopCompositor, cls.compositor)
         cls.artwork = frames.loadArtwork(settings.images)
+        # The game runs as sway's user, who may not reach a checkout in a
+        # private folder: the programs are copied to a folder in /tmp (the
+        # game finds its window programs beside itself).
+        cls.programs = tempfile.mkdtemp(prefix="xwaylandGame.")
+        cls.addClassCleanup(shutil.rmtree, cls.programs)
+        os.chmod(cls.programs, 0o755)
+        game = os.path.abspath(settings.game)
+        for program in [game] + glob.glob(glob.escape(game) + "-*"):  # viererreihe and its window programs
+            shutil.copy2(program, cls.programs)
         # sway starts Xwayland for the first X client, on the display it names
         # in the environment of what it runs.
         answer = os.path.join(cls.compositor.runtimeDirectory, "xwaylandDisplay")
@@ -780,7 +790,7 @@ class XwaylandTest(unittest.TestCase):
         for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"):
             environment.pop(name, None)
         environment["DISPLAY"] = self.xwaylandDisplay
-        command = [settings.game]
+        command = [os.path.join(self.programs, os.path.basename(settings.game))]
         user = wayland.swayUser()
         if user is not None:
             command = ["setpriv", "--reuid=%d" % user.pw_uid, "--regid=%d" % user.pw_gid, "--clear-groups"] + command
