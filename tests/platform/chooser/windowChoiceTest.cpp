@@ -17,6 +17,7 @@
 
 #include "platform/chooser/windowChoice.h"
 #include "support/fakeCompositor.h"
+#include "support/localDisplay.h"
 
 namespace {
 
@@ -32,25 +33,6 @@ void bindStaleSocket(const std::string& path) {
     path.copy(address.sun_path, sizeof address.sun_path - 1);
     EXPECT_EQ(bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
     close(descriptor);
-}
-
-// A listening abstract socket where Xlib looks for display `number` (":N"),
-// for the first free number from `from` on.
-int listenAsLocalDisplay(int from, int& number) {
-    for (number = from; number < from + 1000; ++number) {
-        const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path.copy(address.sun_path + 1, path.size());
-        const int descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
-        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
-        if (bind(descriptor, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
-            listen(descriptor, SOMAXCONN) == 0) {
-            return descriptor;
-        }
-        close(descriptor);
-    }
-    return -1;
 }
 
 class WindowChoiceTest : public ::testing::Test {

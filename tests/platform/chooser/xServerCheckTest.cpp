@@ -15,27 +15,9 @@
 #include <string>
 
 #include "platform/chooser/xServerCheck.h"
+#include "support/localDisplay.h"
 
 namespace {
-
-// A listening abstract socket at "/tmp/.X11-unix/X<number>" for the first
-// free number from `from` on; -1 when none is free.
-int listenAsLocalDisplay(int from, int& number) {
-    for (number = from; number < from + 1000; ++number) {
-        const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path.copy(address.sun_path + 1, path.size());
-        const int descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
-        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
-        if (bind(descriptor, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
-            listen(descriptor, SOMAXCONN) == 0) {
-            return descriptor;
-        }
-        close(descriptor);
-    }
-    return -1;
-}
 
 // A listening TCP socket on 127.0.0.1 at a port the system picks, which is
 // above X's first port, 6000; its display number is the port less 6000.
