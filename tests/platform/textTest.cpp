@@ -46,7 +46,7 @@ std::vector<std::uint32_t> pictureWithText(const std::vector<std::string>& rows)
 }
 
 // The last picture the window was handed.
-const std::vector<std::uint32_t>& shownPicture() {
+const std::vector<std::uint32_t>& lastFramePixels() {
     EXPECT_FALSE(recordedFrames().empty());
     return *recordedFrames().back().pixels;
 }
@@ -56,17 +56,17 @@ const std::vector<std::uint32_t>& shownPicture() {
 TEST_F(TextTest, LinesWrapAtTheLastColumnAndRowsPastTheLastAreNotDrawn) {
     clearScreen();      // shown black: the lines printed next are all the window is handed
     printLine("abcd");  // "d" goes on at the start of the second row
-    EXPECT_EQ(shownPicture(), pictureWithText({"abc", "d"}));
+    EXPECT_EQ(lastFramePixels(), pictureWithText({"abc", "d"}));
     printLine("xyz");  // a third row, which the screen does not have
-    EXPECT_EQ(shownPicture(), pictureWithText({"abc", "d"}));
+    EXPECT_EQ(lastFramePixels(), pictureWithText({"abc", "d"}));
 }
 
 TEST_F(TextTest, EachLineStartsARowAndClearingPutsTheCursorHome) {
     clearScreen();
     printLine("J");
     printLine("n?");
-    EXPECT_EQ(shownPicture(), pictureWithText({"J", "n?"}));
+    EXPECT_EQ(lastFramePixels(), pictureWithText({"J", "n?"}));
     clearScreen();
     printLine("k");
-    EXPECT_EQ(shownPicture(), pictureWithText({"k"}));
+    EXPECT_EQ(lastFramePixels(), pictureWithText({"k"}));
 }
