@@ -20,7 +20,8 @@ set(platformDesktopSources
 set(platformX11Sources
   platform/sdl/sdlEvents.cpp
   platform/sdl/sdlWindow.cpp
-  platform/sdl/x11Connection.cpp)
+  platform/sdl/x11Connection.cpp
+  platform/sdl/x11Start.cpp)
 set(platformWaylandSources
   platform/wayland/waylandConnection.cpp
   platform/wayland/waylandInput.cpp

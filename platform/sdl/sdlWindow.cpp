@@ -17,6 +17,7 @@
 #include "platform/desktop/pictureInWindow.h"
 #include "platform/screenPage.h"
 #include "platform/sdl/x11Connection.h"
+#include "platform/sdl/x11Start.h"
 
 #include <SDL.h>
 
@@ -63,16 +64,19 @@ std::string triedDisplays() {
     return tried;
 }
 
-// Says why there is no window and which display was tried, and ends the game.
-[[noreturn]] void failToOpen(const char* sdlReason) {
-    const std::string reason = isSet(sdlReason) ? sdlReason : "SDL nennt keinen Grund";  // SDL's next call may free it
+// The line that says why there is no window, in German, and which display
+// was tried.
+std::string failureLine(const std::string& reason) {
+    const std::string prefix = "Viererreihe: Das Fenster konnte nicht geöffnet werden: ";
     if (!isSet(SDL_getenv("DISPLAY")) && !isSet(SDL_getenv("WAYLAND_DISPLAY"))) {
-        std::fprintf(stderr, "Viererreihe: Das Fenster konnte nicht geöffnet werden: %s\n",
-                     "keine Anzeige gefunden (DISPLAY oder WAYLAND_DISPLAY fehlt)");
-    } else {
-        std::fprintf(stderr, "Viererreihe: Das Fenster konnte nicht geöffnet werden: %s (versucht: %s)\n",
-                     reason.c_str(), triedDisplays().c_str());
+        return prefix + "keine Anzeige gefunden (DISPLAY oder WAYLAND_DISPLAY fehlt)\n";
     }
+    return prefix + reason + " (versucht: " + triedDisplays() + ")\n";
+}
+
+// Says why there is no window and which display was tried, and ends the game.
+[[noreturn]] void failToOpen(const std::string& reason) {
+    std::fputs(failureLine(reason).c_str(), stderr);
     std::exit(noWindowStatus);
 }
 
@@ -169,7 +173,14 @@ void backendOpenWindow(int width, int height) {
     // key after it, each with its own key string (platform/sdl/sdlKeys.h),
     // as on the Wayland window. Composed, "´" and "j" made one text "j́".
     SDL_setenv("XCOMPOSEFILE", "/dev/null", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) failToOpen(SDL_GetError());
+    // Xlib's own wait for the display's first answer has no end, and no quit
+    // event ends it: the game connects first, under a timer
+    // (platform/sdl/x11Start.h). SDL's reasons are English; the game's line
+    // names the step that failed.
+    const std::string noAnswer =
+        "die X-Anzeige hat in " + std::to_string(x11AnswerSeconds) + " Sekunden nicht geantwortet";
+    if (!awaitX11Display(failureLine(noAnswer))) failToOpen("keine Verbindung zur X-Anzeige möglich");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) failToOpen("SDL kann die X-Anzeige nicht nutzen");
     // SDL hands over every X event as well: a key press's own tells which
     // modifiers were held (platform/sdl/sdlKeys.h), and another program may
     // destroy the window (platform/sdl/x11Connection.h).
@@ -178,7 +189,9 @@ void backendOpenWindow(int width, int height) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     sdl.window = SDL_CreateWindow(programTitle().c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
                                   height, SDL_WINDOW_SHOWN);
-    if (sdl.window == nullptr || SDL_GetWindowSurface(sdl.window) == nullptr) failToOpen(SDL_GetError());
+    if (sdl.window == nullptr || SDL_GetWindowSurface(sdl.window) == nullptr) {
+        failToOpen("SDL kann kein Fenster anlegen");
+    }
     watchX11Connection(sdl.window);
     keepTopRightOnScreen(sdl.window);
     sdl.width = width;
@@ -186,6 +199,7 @@ void backendOpenWindow(int width, int height) {
     sdl.shownSurface = nullptr;
     sdl.pictureHanded = false;
     SDL_StartTextInput();
+    finishX11Start();
 }
 
 void backendPresentPicture(const std::uint32_t* pixels, int width, int firstLine, int lastLine) {
