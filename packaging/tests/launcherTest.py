@@ -24,7 +24,7 @@ import time
 
 imageNames = []  # the game's six image files, from the command line
 logLine = re.compile(r"^\d\d-\d\d-\d{4} \d\d:\d\d:\d\d (.*)$")
-handledByGame = (1 << (signal.SIGTERM - 1)) | (1 << (signal.SIGINT - 1))
+handledByGame = (1 << (signal.SIGTERM - 1)) | (1 << (signal.SIGINT - 1)) | (1 << (signal.SIGHUP - 1))
 
 
 def childOf(parent):
@@ -50,8 +50,8 @@ def caughtSignals(pid):
 
 
 def waitUntilGameListens(launcher):
-    """Waits until the game under the launcher has its handlers for TERM and
-    INT in place, that is, until it has started up."""
+    """Waits until the game under the launcher has its handlers for TERM,
+    INT and HUP in place, that is, until it has started up."""
     deadline = time.monotonic() + 20
     while time.monotonic() < deadline:
         assert launcher.poll() is None, "the launcher ended early with %d: %s" % (
@@ -212,12 +212,10 @@ def checkLauncher(cmake, buildDirectory, launcherDirectory, display):
 
         # Without XDG_DATA_HOME the folder is made in ~/.local/share, private.
         folder = os.path.join(home, ".local/share/viererreihe")
-        for stopWith, expected in ((signal.SIGTERM, 0), (signal.SIGINT, 0), (signal.SIGHUP, 128 + signal.SIGHUP)):
+        for stopWith in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
             status, errors = start(launcher, environment, stopWith)
-            assert status == expected, "after %s: exit status %d, expected %d: %s" % (
-                stopWith.name, status, expected, errors)
-            if stopWith != signal.SIGHUP:  # the shell names the signal that ended the game
-                assert errors == "", "standard error after %s: %r" % (stopWith.name, errors)
+            assert (status, errors) == (0, ""), "after %s: exit status %d, standard error %r" % (
+                stopWith.name, status, errors)
             checkLinks(folder, images)
         for path in (os.path.join(home, ".local"), os.path.join(home, ".local/share"), folder):
             mode = os.stat(path).st_mode & 0o777
