@@ -1,5 +1,5 @@
 // platform/sdl/x11Start.cpp - the close signals while the window opens and
-// after, and a first connection to the display under a timer.
+// after, and the game's own first connection to the display under a timer.
 
 #include "platform/sdl/x11Start.h"
 
@@ -22,6 +22,7 @@ constexpr std::size_t signalCount = std::size(closeSignals);
 struct Start {
     bool isIgnored[signalCount] = {};
     struct sigaction sdlAction[signalCount] = {};  // SDL's handler; none for SIGHUP
+    Display* display = nullptr;                    // the game's own connection
     std::string noAnswerLine;                      // written by the timer's handler
 };
 
@@ -90,15 +91,15 @@ bool awaitX11Display(const std::string& noAnswerLine) {
     struct sigaction before {};
     sigaction(SIGALRM, &ending, &before);
     setTimer(x11AnswerSeconds);
-    Display* display = XOpenDisplay(nullptr);
+    start.display = XOpenDisplay(nullptr);
     setTimer(0);
     sigaction(SIGALRM, &before, nullptr);
-    if (display == nullptr) return false;
-    XCloseDisplay(display);
-    return true;
+    return start.display != nullptr;
 }
 
 void finishX11Start() {
+    if (start.display != nullptr) XCloseDisplay(start.display);
+    start.display = nullptr;
     const struct sigaction raising = actionOf(raiseTerminate);
     for (std::size_t index = 0; index < signalCount; ++index) {
         if (start.isIgnored[index]) continue;

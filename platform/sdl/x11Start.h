@@ -15,7 +15,9 @@
 //
 // Xlib waits for the display's answer for ever. The game connects once of
 // its own first, as Xlib does and with its rules for DISPLAY, and gives the
-// display x11AnswerSeconds for it.
+// display x11AnswerSeconds for it; that connection stays open until SDL's
+// are, so that the server, which starts afresh when its last client leaves,
+// does not do so between them.
 #pragma once
 
 #include <string>
@@ -26,11 +28,12 @@
 constexpr int x11AnswerSeconds = 3;
 
 // Starts SDL's events (which sets SDL's signal handlers), lets the signals
-// above end the process from now on, and connects to DISPLAY's display and
-// closes the connection again. Returns false when there is none to be had;
+// above end the process from now on, and opens the game's own connection to
+// DISPLAY's display. Returns false when there is none to be had there;
 // when the display has not answered within x11AnswerSeconds, writes
 // `noAnswerLine` on standard error and ends the process with status 1.
 bool awaitX11Display(const std::string& noAnswerLine);
 
-// Once SDL's window is open: the signals go to SDL's handlers.
+// Once SDL's window is open: the game's own connection closes, and the
+// signals go to SDL's handlers.
 void finishX11Start();

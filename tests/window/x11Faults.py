@@ -3,8 +3,10 @@ signals that close the game, SIGHUP among them. A display that accepts the
 connection and never answers (over its local socket or over TCP) ends the
 start after three seconds, and a signal ends that wait at once; where no
 display takes the connection, the game says so in German and SDL's English
-reason is not shown. The running game is on an Xvfb of the test's own; the
-displays that fail are sockets of this script's own.
+reason is not shown. The window opens where the game is the X server's only
+client (which starts afresh when its last client leaves). The running game
+is on an Xvfb of the test's own; the displays that fail are sockets of this
+script's own.
 
 Usage:
     /usr/bin/python3 x11Faults.py --game build/viererreihe-x11 --images build [--group NAME ...]
@@ -190,6 +192,59 @@ class StartTest(unittest.TestCase):
                 self.assertNotIn("not available", errors)
 
 
+def startBareXvfb(test, folder):
+    """An Xvfb as X servers are unless told otherwise: it starts afresh
+    whenever its last client leaves. Its screen, black but for windows, is
+    the file folder/Xvfb_screen0, for the test to look at without being a
+    client itself. Returns its DISPLAY."""
+    readEnd, writeEnd = os.pipe()
+    process = subprocess.Popen(["Xvfb", "-displayfd", str(writeEnd), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                                "-br", "-fbdir", folder], pass_fds=(writeEnd,), stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=harness.dieWithParent)
+    os.close(writeEnd)
+    test.addCleanup(process.wait)
+    test.addCleanup(process.kill)
+    with os.fdopen(readEnd) as numbers:
+        number = numbers.readline().strip()  # once it answers; "" when it ended
+    if not number.isdigit():
+        raise harness.HarnessError("Xvfb did not start")
+    return ":" + number
+
+
+def showsAWindow(screenFile):
+    """Whether more than half of an 800 × 700 window's pixels on the screen
+    in `screenFile` are not black."""
+    with open(screenFile, "rb") as screen:
+        headerSize = struct.unpack(">I", screen.read(4))[0]
+        screen.seek(0)
+        header = screen.read(headerSize)
+        colourCount = struct.unpack(">I", header[76:80])[0]
+        screen.seek(headerSize + 12 * colourCount)
+        pixels = screen.read()
+    black = pixels.count(b"\0\0\0\0")
+    return len(pixels) // 4 - black > 800 * 700 // 2
+
+
+class OnlyClientTest(unittest.TestCase):
+
+    def test_theWindowOpensWhereTheGameIsTheServersOnlyClient(self):
+        # An X server starts afresh when its last client leaves, and turns
+        # away a client that connects meanwhile: the game's first connection
+        # must still be open when SDL's comes. Closed before, one start in
+        # twenty failed; twenty starts catch that most times.
+        for start in range(20):
+            with self.subTest(start=start):
+                folder = tempfile.mkdtemp(prefix="viererreihe-x11faults-screen-")
+                self.addCleanup(shutil.rmtree, folder, True)
+                game = startOn(self, startBareXvfb(self, folder))
+                deadline = time.monotonic() + harness.defaultTimeoutSeconds
+                while game.poll() is None and not showsAWindow(os.path.join(folder, "Xvfb_screen0")):
+                    self.assertLess(time.monotonic(), deadline, "no window within the time")
+                    time.sleep(0.02)
+                game.send_signal(signal.SIGTERM)
+                self.assertEqual(finish(game), (0, ""))
+
+
 class SignalTest(unittest.TestCase):
     """A game in play, on an Xvfb of the class's own."""
 
@@ -239,7 +294,7 @@ class SignalTest(unittest.TestCase):
                 self.assertEqual(harness.gameOutput(game), "")
 
 
-groups = {"start": [StartTest], "running": [SignalTest]}
+groups = {"start": [StartTest], "running": [OnlyClientTest, SignalTest]}
 
 
 def main():
