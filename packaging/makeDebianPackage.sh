@@ -27,14 +27,19 @@ flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
 # again that way.
 quoted() { printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"; }
 source=$(pwd -P)
-cxxflags=$(flags CXXFLAGS)
 dpkgMap="-ffile-prefix-map=$source=."
-case $cxxflags in
-  *"$dpkgMap"*) cxxflags="${cxxflags%%"$dpkgMap"*}${cxxflags#*"$dpkgMap"}" ;;
-esac
+withoutDpkgMap() {
+  case $1 in
+    *"$dpkgMap"*) printf '%s' "${1%%"$dpkgMap"*}${1#*"$dpkgMap"}" ;;
+    *) printf '%s' "$1" ;;
+  esac
+}
 # The build folder's map comes last, so it wins for a build folder inside the source.
+maps="-ffile-prefix-map=$(quoted "$source")=. -ffile-prefix-map=$(quoted "$build")=."
+# The C flags are for the Wayland protocols' code, which wayland-scanner writes in C.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIERERREIHE_TESTS=OFF \
-  -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $cxxflags -ffile-prefix-map=$(quoted "$source")=. -ffile-prefix-map=$(quoted "$build")=." \
+  -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(withoutDpkgMap "$(flags CXXFLAGS)") $maps" \
+  -DCMAKE_C_FLAGS="$(flags CPPFLAGS) $(withoutDpkgMap "$(flags CFLAGS)") $maps" \
   -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" "$@"
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$build/packaging/changelog" -S Timestamp)}
 export SOURCE_DATE_EPOCH

@@ -9,9 +9,10 @@ set -euo pipefail
 
 playPackages=(
   # building and running the game: SDL for X11, the libraries of its own
-  # Wayland window, and libdecor's plugin that draws the title bar
+  # Wayland window, the protocols' XML it makes code of, and libdecor's
+  # plugin that draws the title bar where the compositor draws none
   cmake g++ make pkgconf libsdl2-dev libx11-dev
-  libwayland-dev libdecor-0-dev libxkbcommon-dev libdecor-0-plugin-1-cairo
+  libwayland-dev wayland-protocols libdecor-0-dev libxkbcommon-dev libdecor-0-plugin-1-cairo
 )
 debianPackagePackages=(
   # the Debian package: Debian's build flags, dpkg-parsechangelog and
@@ -52,10 +53,11 @@ your system's package manager:
   - the X11 client library (libX11) with its development headers
   - libwayland (client and cursor), libdecor 0.1 with its cairo plugin and
     xkbcommon, with their development headers
+  - wayland-scanner and wayland-protocols (xdg-shell and xdg-decoration)
   - CMake 3.25 or newer, and the build tool it runs: make (or Ninja, with
     cmake -G Ninja)
   - pkg-config (or pkgconf), which finds libwayland, libdecor and xkbcommon
-  - a C++20 compiler (GCC 12 and clang 14 are known to work)
+  - a C++20 compiler and a C compiler (GCC 12 and clang 14 are known to work)
 Then build and start the game with
   cmake -S . -B build -DVIERERREIHE_TESTS=OFF
   cmake --build build -j"$(nproc)"

@@ -20,7 +20,8 @@ for mode in play package test; do
     test) more="The tests need more" ;;
   esac
   for needed in "SDL2 with its development headers" "the X11 client library (libX11)" "CMake 3.25 or newer" \
-      "libwayland (client and cursor), libdecor 0.1 with its cairo plugin" "xkbcommon" "make (or Ninja" \
+      "libwayland (client and cursor), libdecor 0.1 with its cairo plugin" "xkbcommon" \
+      "wayland-scanner and wayland-protocols" "make (or Ninja" \
       "pkg-config" "a C++20 compiler" \
       "cmake -S . -B build -DVIERERREIHE_TESTS=OFF" "cmake --build build" ${more:+"$more"}; do
     case $report in

@@ -1,6 +1,7 @@
 // platform/wayland/waylandConnection.cpp - connecting, binding the globals,
-// libdecor's context, the wait in poll() with the signals beside it, the
-// backend's waits and the end of a lost connection.
+// answering the shell's pings, libdecor's context, the wait in poll() with
+// the signals beside it, the backend's waits and the end of a lost
+// connection.
 
 #include "platform/wayland/waylandConnection.h"
 
@@ -27,6 +28,8 @@
 #include "platform/inputState.h"
 #include "platform/process.h"
 #include "platform/wayland/waylandSocket.h"
+#include "platform/wayland/xdg-decoration-unstable-v1-client-protocol.h"
+#include "platform/wayland/xdg-shell-client-protocol.h"
 
 namespace {
 
@@ -44,15 +47,25 @@ constexpr std::int64_t answerNanoseconds = answerSeconds * 1000 * nanosecondsPer
 constexpr int connectRetryMilliseconds = 10;
 
 // The versions this code was written for: surface damage in buffer pixels
-// needs wl_compositor 4.
+// needs wl_compositor 4; the first versions of the shell and the decoration
+// manager have all the window uses.
 constexpr std::uint32_t compositorVersion = 4;
 constexpr std::uint32_t shmVersion = 1;
+constexpr std::uint32_t shellVersion = 1;
+constexpr std::uint32_t decorationManagerVersion = 1;
+constexpr std::uint32_t noGlobal = 0;  // the registry names its globals from 1 on
 
 struct Connection {
     wl_display* display = nullptr;
     wl_registry* registry = nullptr;
     wl_compositor* compositor = nullptr;
     wl_shm* shm = nullptr;
+    // The registry's names of the shell and the decoration manager, bound
+    // only where both are there.
+    std::uint32_t shellName = noGlobal;
+    std::uint32_t decorationManagerName = noGlobal;
+    xdg_wm_base* shell = nullptr;
+    zxdg_decoration_manager_v1* decorationManager = nullptr;
     libdecor* decor = nullptr;
     wl_callback* sync = nullptr;  // a roundtrip's, until it is answered
     int signalDescriptor = -1;
@@ -76,12 +89,32 @@ void handleGlobal(void*, wl_registry* registry, std::uint32_t name, const char* 
             static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, compositorVersion));
     } else if (std::strcmp(interface, wl_shm_interface.name) == 0 && connection.shm == nullptr) {
         connection.shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, shmVersion));
+    } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0) {
+        connection.shellName = name;
+    } else if (std::strcmp(interface, zxdg_decoration_manager_v1_interface.name) == 0) {
+        connection.decorationManagerName = name;
     }
 }
 
 void handleGlobalRemove(void*, wl_registry*, std::uint32_t) {}
 
 const wl_registry_listener registryListener = {handleGlobal, handleGlobalRemove};
+
+// A compositor pings a window that seems stuck.
+void handlePing(void*, xdg_wm_base* shell, std::uint32_t serial) { xdg_wm_base_pong(shell, serial); }
+
+const xdg_wm_base_listener shellListener = {handlePing};
+
+// The shell and the decoration manager, for a window whose title bar the
+// compositor draws.
+void bindServerDecorations() {
+    connection.shell = static_cast<xdg_wm_base*>(
+        wl_registry_bind(connection.registry, connection.shellName, &xdg_wm_base_interface, shellVersion));
+    xdg_wm_base_add_listener(connection.shell, &shellListener, nullptr);
+    connection.decorationManager = static_cast<zxdg_decoration_manager_v1*>(
+        wl_registry_bind(connection.registry, connection.decorationManagerName, &zxdg_decoration_manager_v1_interface,
+                         decorationManagerVersion));
+}
 
 void handleDecorError(libdecor*, libdecor_error error, const char* message) {
     if (error == LIBDECOR_ERROR_COMPOSITOR_INCOMPATIBLE) {
@@ -153,8 +186,9 @@ std::string socketPathOrFail() {
     std::exit(lostConnectionStatus);
 }
 
-// Before libdecor starts, the events are read and dispatched as libdecor
-// does it: what was read before, then what the connection holds now.
+// Without libdecor (before it starts, and where the window needs none), the
+// events are read and dispatched as libdecor does it: what was read before,
+// then what the connection holds now.
 int dispatchDisplayEvents() {
     wl_display* display = connection.display;
     int dispatched = 0;
@@ -275,15 +309,22 @@ void connectToCompositor() {
     if (connection.shm == nullptr) {
         failToOpenWaylandWindow("der Compositor bietet keinen gemeinsamen Speicher an (wl_shm)");
     }
-    decorInterface.error = handleDecorError;
-    connection.decor = libdecor_new(connection.display, &decorInterface);
-    if (connection.decor == nullptr) failToOpenWaylandWindow("libdecor kann keinen Rahmen machen");
+    if (connection.shellName != noGlobal && connection.decorationManagerName != noGlobal) bindServerDecorations();
 }
 
 wl_display* waylandDisplay() { return connection.display; }
 wl_compositor* waylandCompositor() { return connection.compositor; }
 wl_shm* waylandShm() { return connection.shm; }
-libdecor* waylandDecorContext() { return connection.decor; }
+xdg_wm_base* waylandShell() { return connection.shell; }
+zxdg_decoration_manager_v1* waylandDecorationManager() { return connection.decorationManager; }
+
+libdecor* waylandDecorContext() {
+    if (connection.decor != nullptr) return connection.decor;
+    decorInterface.error = handleDecorError;
+    connection.decor = libdecor_new(connection.display, &decorInterface);
+    if (connection.decor == nullptr) failToOpenWaylandWindow("libdecor kann keinen Rahmen machen");
+    return connection.decor;
+}
 
 void failToOpenWaylandWindow(const char* reason) {
     std::fprintf(stderr, "Viererreihe: Das Fenster konnte nicht geöffnet werden: %s (versucht: WAYLAND_DISPLAY=%s)\n",
@@ -335,6 +376,8 @@ void roundtripWayland() {
 void disconnectFromCompositor() {
     if (connection.display == nullptr) return;
     if (connection.decor != nullptr) libdecor_unref(connection.decor);
+    if (connection.decorationManager != nullptr) zxdg_decoration_manager_v1_destroy(connection.decorationManager);
+    if (connection.shell != nullptr) xdg_wm_base_destroy(connection.shell);
     if (connection.sync != nullptr) wl_callback_destroy(connection.sync);
     if (connection.shm != nullptr) wl_shm_destroy(connection.shm);
     if (connection.compositor != nullptr) wl_compositor_destroy(connection.compositor);

@@ -1,5 +1,6 @@
 // platform/wayland/waylandConnection.h - the connection to the compositor:
-// the objects bound from it, libdecor's context on it, the signals that ask
+// the objects bound from it, libdecor's context on it where the window
+// needs one, the signals that ask
 // the game to close, the one wait every other Wayland file sleeps in, and
 // the German lines that say why the window cannot open or is gone.
 // Platform layer, game backend, internal to platform/wayland. It knows
@@ -14,20 +15,32 @@ struct libdecor;
 struct wl_compositor;
 struct wl_display;
 struct wl_shm;
+struct xdg_wm_base;
+struct zxdg_decoration_manager_v1;
 
 // Connects to the compositor named by WAYLAND_DISPLAY
-// (platform/wayland/waylandSocket.h says where it looks), binds the
-// compositor and shared memory, and starts libdecor on the connection. When
+// (platform/wayland/waylandSocket.h says where it looks) and binds the
+// compositor and shared memory; where the compositor offers to draw title
+// bars (xdg-decoration), its xdg-shell and decoration manager as well. When
 // there is no socket to try, no compositor answers, or one lacks what the
 // window needs, says why and ends the process with status 1; libwayland's
 // own lines are not shown. Its waits are awaitCompositor's.
 void connectToCompositor();
 
 // What connectToCompositor bound; nullptr before it and after
-// disconnectFromCompositor.
+// disconnectFromCompositor. The shell and the decoration manager are
+// nullptr, too, where the compositor draws no title bars. The shell's pings
+// are answered here.
 wl_display* waylandDisplay();
 wl_compositor* waylandCompositor();
 wl_shm* waylandShm();
+xdg_wm_base* waylandShell();
+zxdg_decoration_manager_v1* waylandDecorationManager();
+
+// libdecor's context on the connection, started at the first call: libdecor
+// loads its plugin, which draws title bars, as it starts. From then on the
+// waits dispatch through it. Says why and ends the process with status 1
+// when it cannot start.
 libdecor* waylandDecorContext();
 
 // Says why the window cannot open, with the Wayland display tried, and ends

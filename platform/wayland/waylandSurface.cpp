@@ -209,6 +209,12 @@ void scalePictureSurface(int scale) {
 
 void commitPictureSurface() { wl_surface_commit(picture.surface); }
 
+void unmapPictureSurface() {
+    wl_surface_attach(picture.surface, nullptr, 0, 0);
+    wl_surface_commit(picture.surface);
+    destroyBuffers();
+}
+
 bool isPictureSurface(const wl_surface* surface) { return surface != nullptr && surface == picture.surface; }
 
 PointOnPicture pointOnPictureSurface(int x, int y) {
@@ -226,7 +232,8 @@ void backendPresentPicture(const std::uint32_t* pixels, int width, int firstLine
     picture.pageStride = width;
     firstLine = std::max(firstLine, 0);
     lastLine = std::min(lastLine, picture.height - 1);
-    if (firstLine > lastLine) return;  // the window shows this picture already
+    if (firstLine > lastLine) return;       // the window shows this picture already
+    if (picture.memory == nullptr) return;  // no buffers until the next size, which shows the page
     for (WindowBuffer& buffer : picture.buffers) addStaleRows(buffer, firstLine, lastLine);
     // The compositor gives a buffer back soon after it was handed the other;
     // one that is stopped keeps both, and a game that is ending then shows

@@ -40,6 +40,12 @@ void scalePictureSurface(int scale);
 // synchronised with it.
 void commitPictureSurface();
 
+// Takes the picture off the screen, as a surface that is to become another
+// window must be (no buffer on it), and gives back its buffers: pictures
+// handed over meanwhile wait for the next size given, which makes buffers
+// anew and shows the last picture in them.
+void unmapPictureSurface();
+
 // Whether `surface` is the one that shows the picture, and not one of the
 // title bar's libdecor draws.
 bool isPictureSurface(const wl_surface* surface);

@@ -35,6 +35,18 @@ import windowHarness as harness
 settings = argparse.Namespace()
 closeButtonFromTopRight = (14, 12)  # the close button in libdecor's title bar, from the window's top-right corner
 settleSeconds = 0.5
+# What libdecor's plugin brings along to draw a title bar.
+titleBarLibraries = ("libdecor-cairo", "libcairo", "libpango", "libharfbuzz", "libfreetype", "libfontconfig")
+
+
+def mappedLibraries(process):
+    """The file names of the shared libraries `process` maps."""
+    with open("/proc/%d/maps" % process.pid) as maps:
+        return {os.path.basename(line.split()[-1]) for line in maps if ".so" in line}
+
+
+def titleBarLibrariesOf(process):
+    return sorted(library for library in mappedLibraries(process) if library.startswith(titleBarLibraries))
 
 
 def bufferScales(requests):
@@ -285,9 +297,8 @@ class WestonTest(CompositorTestCase):
                     if window == "wayland":
                         self.findGame(game)
                         # Nothing of SDL's, OpenGL's or Mesa's in the process.
-                        with open("/proc/%d/maps" % game.process.pid) as maps:
-                            mapped = {os.path.basename(line.split()[-1]) for line in maps if "/" in line}
-                        foreign = sorted(library for library in mapped if library.endswith("_dri.so") or
+                        foreign = sorted(library for library in mappedLibraries(game.process)
+                                         if library.endswith("_dri.so") or
                                          library.startswith(("libSDL2", "libGL", "libEGL", "libgbm", "libwayland-egl",
                                                              "libLLVM", "libdrm")))
                         self.assertEqual(foreign, [])
@@ -468,6 +479,41 @@ class SwayTest(SwayTestCase):
         cells, player = self.playMoves(game, {}, frames.red, "32")
         harness.movePointer(game, geometry.columnCentre(6), 400)
         wayland.waitForFrame(game, frames.boardFrame(self.artwork, cells, player, 6), "the arrow over column 6")
+
+    def test_swayDrawsTheTitleBarNoTitleBarLibraryLoadsAndItsCloseEndsTheGame(self):
+        game = self.startGame({"WAYLAND_DEBUG": "client"}, pointerAt=(5, 5))
+        self.findGame(game)
+        self.assertEqual(titleBarLibrariesOf(game.process), [])
+        self.assertEqual(self.gameNode()["border"], "normal")  # sway's title bar
+        requests = harness.gameOutput(game)
+        self.assertRegex(requests, r"zxdg_toplevel_decoration_v1@\d+\.set_mode\(2\)")
+        self.assertRegex(requests, r"zxdg_toplevel_decoration_v1@\d+\.configure\(2\)")
+        self.assertEqual(re.findall(r"xdg_wm_base@\d+\.ping\((\d+)\)", requests),
+                         re.findall(r"xdg_wm_base@\d+\.pong\((\d+)\)", requests))
+        # sway's kill is the title bar's close button: the toplevel's close.
+        wayland.swayMessage(self.compositor, '[app_id="%s"] kill' % settings.appId)
+        self.assertEqual(harness.waitForExit(game), 0)
+
+    def test_askedToDrawItsOwnTitleBarTheWindowBecomesLibdecorsAndPlaysOn(self):
+        # sway's border csd tells the window to draw its title bar itself:
+        # libdecor's frame takes the picture's surface over as a new window,
+        # which sway, as it is asked for no mode, gives its own title bar.
+        game = self.startGame(pointerAt=(5, 5))
+        self.findGame(game)
+        wayland.swayMessage(self.compositor, '[app_id="%s"] border csd' % settings.appId)
+        deadline = time.monotonic() + harness.defaultTimeoutSeconds
+        while "libdecor-cairo.so" not in titleBarLibrariesOf(game.process):
+            self.assertTrue(harness.isRunning(game), harness.gameOutput(game))
+            self.assertLess(time.monotonic(), deadline, "libdecor's plugin did not load")
+            time.sleep(harness.pollIntervalSeconds)
+        self.findGame(game)
+        node = self.gameNode()
+        self.assertEqual((node["name"], node["border"]), ("viererreihe", "normal"))
+        self.assertEqual((node["window_rect"]["width"], node["window_rect"]["height"]), geometry.screenSize)
+        self.playMoves(game, {}, frames.red, "3")
+        wayland.swayMessage(self.compositor, '[app_id="%s"] kill' % settings.appId)
+        self.assertEqual(harness.waitForExit(game), 0, harness.gameOutput(game))
+        self.assertEqual(harness.gameOutput(game), "")
 
     def test_fullscreenShowsThePictureInTheMiddleAndBackAgain(self):
         game = self.startGame(pointerAt=(5, 5))
