@@ -57,7 +57,9 @@ struct Picture {
     void* memory = nullptr;
     std::size_t bytes = 0;
     WindowBuffer buffers[bufferCount];
-    WindowBuffer* shownBuffer = nullptr;  // the one last handed over
+    // The buffer last handed over, which holds what the compositor shows;
+    // nullptr while that is no picture (new buffers, black).
+    WindowBuffer* shownBuffer = nullptr;
     // The page last handed over: the whole picture, which a window of a
     // new size shows at once.
     const std::uint32_t* page = nullptr;
@@ -157,12 +159,15 @@ PixelRectangle shownPartOfPicture() {
 }
 
 // Where lines firstLine..lastLine of the page differ from what the
-// compositor shows, in picture pixels.
+// compositor shows, in picture pixels. Before the first picture those
+// lines are taken whole: the buffers are black, and reading one not yet
+// written would only give it memory of its own.
 std::vector<PixelRectangle> changedParts(int firstLine, int lastLine) {
     const PixelRectangle& shown = picture.shownPart;
     firstLine = std::max(firstLine, shown.top);
     lastLine = std::min(lastLine, shown.top + shown.height - 1);
-    if (picture.shownBuffer == nullptr || shown.width == 0 || firstLine > lastLine) return {};
+    if (shown.width == 0 || firstLine > lastLine) return {};
+    if (picture.shownBuffer == nullptr) return {{shown.left, firstLine, shown.width, lastLine - firstLine + 1}};
     const std::size_t scale = static_cast<std::size_t>(picture.scale);
     const std::size_t bufferWidth = static_cast<std::size_t>(picture.windowWidth) * scale;
     const ShownPixels shownPixels{picture.shownBuffer->pixels +
@@ -198,7 +203,7 @@ void showBuffer(WindowBuffer& buffer, const std::vector<PixelRectangle>& changed
     wl_surface_attach(picture.surface, buffer.buffer, 0, 0);
     wl_surface_commit(picture.surface);
     buffer.busy = true;
-    picture.shownBuffer = &buffer;
+    picture.shownBuffer = picture.page != nullptr ? &buffer : nullptr;
 }
 
 WindowBuffer* freeBuffer() {
@@ -262,6 +267,7 @@ void destroyPictureSurface() {
 void backendPresentPicture(const std::uint32_t* pixels, int width, int firstLine, int lastLine) {
     picture.page = pixels;
     picture.pageStride = width;
+    if (picture.memory == nullptr) return;  // no buffers yet: sizePictureSurface shows the page
     const std::vector<PixelRectangle> changed = changedParts(firstLine, lastLine);
     if (changed.empty()) return;  // the window shows this picture already
     for (WindowBuffer& buffer : picture.buffers) {
