@@ -35,12 +35,14 @@ set(windowChoiceSources
   platform/chooser/compositorCheck.cpp
   platform/chooser/windowChoice.cpp
   platform/chooser/xServerCheck.cpp)
-# What both desktop windows share beyond the clock, the key rule and the
-# picture's place in a window of another size, each window's way to the key
-# rule, and the X11 window's reading of the pointer: libraries of their own,
-# so the unit tests drive them (with SDL's events as it hands them over, with
-# keymaps compiled by name) without a window or a compositor.
+# What both desktop windows share beyond the clock (the key rule, the
+# picture's place in a window of another size, where a picture differs from
+# the one a window shows), each window's way to the key rule, and the X11
+# window's reading of the pointer: libraries of their own, so the unit tests
+# drive them (with SDL's events as it hands them over, with keymaps compiled
+# by name, with pictures of their own) without a window or a compositor.
 set(desktopWindowSources
+  platform/desktop/changedRectangles.cpp
   platform/desktop/keyRule.cpp
   platform/desktop/pictureInWindow.cpp)
 set(sdlKeySources

@@ -9,7 +9,9 @@
 // first keeps the busiest frame near one page fill and copy; the second makes
 // the frames cheap that follow the pointer within one column (figures in
 // docs/performance.md). Lines the page really changed are what the window is
-// handed.
+// handed: where a frame differs from the one before only in a few copies,
+// such as the hover arrow's, the lines of those copies alone, so the window
+// compares only them with what it shows.
 
 #include "platform/screen.h"
 
@@ -57,21 +59,25 @@ void addLines(LineRange& range, int first, int last) {
     range.last = std::max(range.last, last);
 }
 
-void doStep(const DrawStep& step) {
+// Does `step` on the page; with `countLines`, its lines count as drawn.
+void doStep(const DrawStep& step, bool countLines) {
     screen.pageShown = false;
     if (step.key.kind == StepKind::clear) {
         std::fill(screen.page, screen.page + static_cast<std::size_t>(screen.width) * screen.height,
                   screenBackgroundColour);
-        addLines(screen.drawnLines, 0, screen.height - 1);
+        if (countLines) addLines(screen.drawnLines, 0, screen.height - 1);
         return;
     }
     const CopyKind kind = step.key.kind == StepKind::opaqueCopy ? CopyKind::opaque : CopyKind::transparent;
     int first = noLine;
     int last = noLine;
-    if (paintCopy(kind, step.key.x, step.key.y, *step.pixels, screen.page, screen.width, screen.height, first, last)) {
+    if (paintCopy(kind, step.key.x, step.key.y, *step.pixels, screen.page, screen.width, screen.height, first, last) &&
+        countLines) {
         addLines(screen.drawnLines, first, last);
     }
 }
+
+DrawStep clearStep() { return {{StepKind::clear, 0, 0, 0, true, 0, screen.height - 1}, nullptr}; }
 
 void queueStep(DrawStep&& step) {
     if (addWaitingStep(screen.drawing, std::move(step))) finishWaitingDrawing();
@@ -89,7 +95,13 @@ void queueCopy(CopyKind kind, int x, int y, Image image) {
     const bool coversPage = opaque && x <= 0 && y <= 0 && static_cast<long long>(x) + pixels->width >= screen.width &&
                             static_cast<long long>(y) + pixels->height >= screen.height;
     lockScreen();
-    const StepKey key{opaque ? StepKind::opaqueCopy : StepKind::transparentCopy, x, y, pixels->stamp, coversPage};
+    const StepKey key{opaque ? StepKind::opaqueCopy : StepKind::transparentCopy,
+                      x,
+                      y,
+                      pixels->stamp,
+                      coversPage,
+                      static_cast<int>(top),
+                      static_cast<int>(bottom) - 1};
     queueStep({key, std::move(pixels)});
     unlockScreen(static_cast<int>(top), static_cast<int>(bottom) - 1);
 }
@@ -99,7 +111,13 @@ void queueCopy(CopyKind kind, int x, int y, Image image) {
 void finishWaitingDrawing() {
     DrawingList& drawing = screen.drawing;
     if (!repeatsPageSteps(drawing)) {
-        for (const DrawStep& step : drawing.waitingSteps) doStep(step);
+        // Where the steps that drew the page tell which lines these can
+        // change, only those count as drawn, not every line they write.
+        int first = noLine;
+        int last = noLine;
+        const bool changingLinesKnown = findChangingLines(drawing, first, last);
+        for (const DrawStep& step : drawing.waitingSteps) doStep(step, !changingLinesKnown);
+        if (changingLinesKnown) addLines(screen.drawnLines, first, last);
         rememberPageSteps(drawing);
     }
     drawing.waitingSteps.clear();  // the copies' pixels are no longer needed
@@ -126,7 +144,7 @@ void openScreen(int width, int height, int bitsPerPixel, int pages) {
     screen.drawing = DrawingList{};
     screen.pageShown = false;
     allowImages();
-    queueStep({{StepKind::clear, 0, 0, 0, true}, nullptr});
+    queueStep(clearStep());
 }
 
 bool isScreenOpen() { return screen.width > 0; }
@@ -170,7 +188,7 @@ int screenClearCount() { return screen.clearCount; }
 void clearScreen() {
     if (!isScreenOpen()) return;
     lockScreen();
-    queueStep({{StepKind::clear, 0, 0, 0, true}, nullptr});
+    queueStep(clearStep());
     ++screen.clearCount;
     unlockScreen(0, screen.height - 1);
 }

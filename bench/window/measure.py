@@ -3,12 +3,14 @@ Wayland window on weston nested in Xvfb, against its references and each
 other, in one run.
 
 Usage:
-    /usr/bin/python3 bench/window/measure.py [--build build]
+    /usr/bin/python3 bench/window/measure.py [--build build] [--game PATH]
         [--idle-seconds 30] [--move-seconds 20] [--move-rate 100]
         [--startups 20] [--play-seconds 60] [--json FILE]
 
 --build is the build directory: the game, its six images, bench/ with the
-reference programs and tests/window/sendCloseRequest. The references are the
+reference programs and tests/window/sendCloseRequest. --game measures
+another build's viererreihe (with its two window programs beside it) in
+place of the build's own, on the same references. The references are the
 plainest SDL window loop (bench/sdlWindowLoop, which draws every 25 ms), the
 same program with --wait (it sleeps until input and draws only when
 uncovered) and a loop that only sleeps 25 ms at a time (bench/sleepLoop).
@@ -46,6 +48,7 @@ residentNoiseKilobytes = 64  # VmRSS moves by a few pages as the allocator works
 def parseOptions():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "build"))
+    parser.add_argument("--game", help="the viererreihe program to measure (default: the build's)")
     parser.add_argument("--idle-seconds", type=float, default=30)
     parser.add_argument("--move-seconds", type=float, default=20)
     parser.add_argument("--move-rate", type=float, default=100, help="pointer moves a second")
@@ -55,10 +58,10 @@ def parseOptions():
     return parser.parse_args()
 
 
-def buildPaths(build):
-    """The programs the run needs from the build directory; ends the run
-    with status 2 when one is missing."""
-    paths = {"build": build, "game": os.path.join(build, "viererreihe"),
+def buildPaths(build, game=None):
+    """The programs the run needs from the build directory (the game from
+    `game` when given); ends the run with status 2 when one is missing."""
+    paths = {"build": build, "game": os.path.abspath(game) if game else os.path.join(build, "viererreihe"),
              "sdlLoop": os.path.join(build, "bench", "sdlWindowLoop"),
              "sleepLoop": os.path.join(build, "bench", "sleepLoop"),
              "probe": os.path.join(build, "bench", "firstFrameProbe"),
@@ -73,13 +76,13 @@ def buildPaths(build):
 def main():
     options = parseOptions()
     build = os.path.abspath(options.build)
-    paths = buildPaths(build)
+    paths = buildPaths(build, options.game)
     colours = boards.artworkColours(build)
     paths["faceColour"] = colours["face"]
     artwork = frames.loadArtwork(build)
 
     started = time.monotonic()
-    figures = {"build": build,
+    figures = {"build": build, "game": paths["game"],
                "machine": {"processors": os.cpu_count(), "cpuModel": report.cpuModel(), "load": os.getloadavg()}}
     try:
         figures["startup"] = scenarios.measureStartup(paths, options.startups)

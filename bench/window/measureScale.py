@@ -55,9 +55,8 @@ def parseOptions():
 
 def memory(pid):
     """VmRSS, PSS and VmHWM of `pid`, in kB."""
-    with open("/proc/%d/smaps_rollup" % pid) as file:
-        pss = next(int(line.split()[1]) for line in file if line.startswith("Pss:"))
-    return {"residentKilobytes": facts.statusKilobytes(pid, "VmRSS"), "proportionalKilobytes": pss,
+    return {"residentKilobytes": facts.statusKilobytes(pid, "VmRSS"),
+            "proportionalKilobytes": facts.proportionalKilobytes(pid),
             "peakResidentKilobytes": facts.statusKilobytes(pid, "VmHWM")}
 
 

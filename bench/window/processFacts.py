@@ -1,6 +1,7 @@
 """What /proc says about a running process: processor time and wake-ups over
-an interval, peak and present resident memory, threads, and the libraries it
-maps.
+an interval, peak and present resident memory, its proportional share
+(PSS: each page divided among the processes that map it, from
+/proc/PID/smaps_rollup), threads, and the libraries it maps.
 
 Processor time is the first field of /proc/PID/task/*/schedstat and
 wake-ups the third (the number of times a thread was put on a processor),
@@ -59,6 +60,14 @@ def statusKilobytes(pid, field):
     raise MeasureError("no %s for process %d" % (field, pid))
 
 
+def proportionalKilobytes(pid):
+    with open("/proc/%d/smaps_rollup" % pid) as file:
+        for line in file:
+            if line.startswith("Pss:"):
+                return int(line.split()[1])
+    raise MeasureError("no Pss for process %d" % pid)
+
+
 def mappedLibraries(pid):
     """The file names of the shared libraries `pid` maps."""
     names = set()
@@ -74,6 +83,7 @@ def processFacts(pid):
     libraries = mappedLibraries(pid)
     return {"peakResidentKilobytes": statusKilobytes(pid, "VmHWM"),
             "residentKilobytes": statusKilobytes(pid, "VmRSS"),
+            "proportionalKilobytes": proportionalKilobytes(pid),
             "threads": len(os.listdir("/proc/%d/task" % pid)),
             "libraryCount": len(libraries),
             "graphicsLibraries": sorted(name for name in libraries if name.startswith(graphicsLibraryPrefixes)

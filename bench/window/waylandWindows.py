@@ -1,9 +1,9 @@
 """The game's own Wayland window in the measurement: each game on a weston
-of its own, nested in an Xvfb of its own, as tests/window/waylandSuite.py
-runs it (through tests/window/waylandHarness.py, which starts the
-compositor and finds the game on its output); played into a scenario
-through the X pointer and keyboard, its window's picture cut from the
-compositor's, and ended by SIGTERM, which it takes as the close button.
+(or a sway) of its own, nested in an Xvfb of its own, as
+tests/window/waylandSuite.py runs it (through tests/window/waylandHarness.py,
+which starts the compositor and finds the game on its output); played into a
+scenario through the X pointer and keyboard, its window's picture cut from
+the compositor's, and ended by SIGTERM, which it takes as the close button.
 
 The game is started as users start it, with DISPLAY set too (the Xvfb): it
 chooses its Wayland window because the compositor answers."""
@@ -35,6 +35,18 @@ def startCompositor(size=waylandHarness.outputSize):
         raise
 
 
+def startSwayCompositor():
+    """An Xvfb just larger than sway's output and sway on it, which draws
+    the window's title bar itself; end both with stopCompositor."""
+    size = waylandHarness.swayOutputSize
+    display = harness.startXvfb("%dx%dx24" % (size[0] + 24, size[1] + 24))
+    try:
+        return waylandHarness.startSway(display)
+    except BaseException:
+        harness.stopXvfb(display)
+        raise
+
+
 def stopCompositor(compositor):
     waylandHarness.stopCompositor(compositor)
     harness.stopXvfb(compositor.display)
@@ -45,10 +57,12 @@ def gameEnvironment(compositor):
     return dict(waylandHarness.gameEnvironment(compositor), DISPLAY=compositor.display.name)
 
 
-def startGame(paths, compositor, artwork):
-    """The game on `compositor`, found on its output (the pointer off it first)."""
+def startGame(paths, compositor, artwork, extraEnvironment=None):
+    """The game on `compositor`, found on its output (the pointer off it
+    first), with `extraEnvironment` besides."""
     harness.movePointerOnScreen(compositor.display, *outputPoint(compositor, waylandHarness.outsideTheGame))
-    game = waylandHarness.startGameOn(compositor, paths["game"], paths["build"], {"DISPLAY": compositor.display.name})
+    game = waylandHarness.startGameOn(compositor, paths["game"], paths["build"],
+                                      {"DISPLAY": compositor.display.name, **(extraEnvironment or {})})
     try:
         waylandHarness.findGameOnOutput(game, artwork)
     except BaseException:

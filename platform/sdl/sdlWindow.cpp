@@ -1,19 +1,21 @@
 // platform/sdl/sdlWindow.cpp - the window of viererreihe-x11 (platform/backend.h):
 // opening it, handing it pictures, and its end with the process.
 //
-// The page is software: the lines of a picture that changed go into the
-// window's surface, which keeps what the window shows, and from there to the
-// window. SDL opens X11 windows only, whatever SDL_VIDEODRIVER asks for
-// (Wayland has a window of the game's own, platform/wayland). A window
-// the desktop gives another size (a tiling window manager, fullscreen) gets a
-// surface of that size from SDL: the picture goes into its middle, unscaled
-// and cut evenly where the window is smaller, black all around
-// (platform/desktop/pictureInWindow.h), and is painted there again at once from the
-// page (platform/screenPage.h).
+// The page is software: of the lines a picture changed, only the bands that
+// differ from what the window's surface holds (it keeps what the window
+// shows; platform/desktop/changedRectangles.h) go into the surface, and only
+// those to the X server. SDL opens X11 windows only, whatever
+// SDL_VIDEODRIVER asks for (Wayland has a window of the game's own,
+// platform/wayland). A window the desktop gives another size (a tiling
+// window manager, fullscreen) gets a surface of that size from SDL: the
+// picture goes into its middle, unscaled and cut evenly where the window is
+// smaller, black all around (platform/desktop/pictureInWindow.h), and is
+// painted there again at once from the page (platform/screenPage.h).
 
 #include "platform/sdl/sdlWindow.h"
 
 #include "platform/backend.h"
+#include "platform/desktop/changedRectangles.h"
 #include "platform/desktop/pictureInWindow.h"
 #include "platform/screenPage.h"
 #include "platform/sdl/x11Connection.h"
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/desktopEntry.h"
 
@@ -127,32 +130,67 @@ void keepTopRightOnScreen(SDL_Window* window) {
     if (placedX != x || placedY != y) SDL_SetWindowPosition(window, placedX, placedY);
 }
 
-// Copies lines firstLine..lastLine of `picture` into `surface`, where the
-// picture sits in a window of the surface's size, cut at its edges; returns
-// the part of the surface written (empty when none).
-SDL_Rect paintPictureLines(SDL_Surface* surface, const std::uint32_t* picture, int firstLine, int lastLine) {
+// The part of the picture a window of the surface's size shows, in picture
+// pixels: all of it, or less where the window is smaller.
+PixelRectangle shownPart(const SDL_Surface* surface) {
     const PicturePlace place = placePicture(surface->w, surface->h, sdl.width, sdl.height);
     const int firstColumn = std::max(0, -place.left);
+    const int firstLine = std::max(0, -place.top);
     const int endColumn = std::min(sdl.width, surface->w - place.left);
-    firstLine = std::max({firstLine, 0, -place.top});
-    lastLine = std::min({lastLine, sdl.height - 1, surface->h - 1 - place.top});
-    if (firstColumn >= endColumn || firstLine > lastLine) return SDL_Rect{0, 0, 0, 0};
-    const SDL_Rect written{place.left + firstColumn, place.top + firstLine, endColumn - firstColumn,
-                           lastLine - firstLine + 1};
+    const int endLine = std::min(sdl.height, surface->h - place.top);
+    return {firstColumn, firstLine, std::max(endColumn - firstColumn, 0), std::max(endLine - firstLine, 0)};
+}
+
+// Copies `part` of `picture` (picture pixels, inside the shown part) into
+// `surface`; returns the part of the surface written.
+SDL_Rect paintPicturePart(SDL_Surface* surface, const std::uint32_t* picture, const PixelRectangle& part) {
+    const PicturePlace place = placePicture(surface->w, surface->h, sdl.width, sdl.height);
+    const SDL_Rect written{place.left + part.left, place.top + part.top, part.width, part.height};
     std::uint8_t* target = static_cast<std::uint8_t*>(surface->pixels) +
                            static_cast<std::size_t>(written.y) * surface->pitch +
                            static_cast<std::size_t>(written.x) * surface->format->BytesPerPixel;
     SDL_ConvertPixels(written.w, written.h, SDL_PIXELFORMAT_ARGB8888,
-                      picture + static_cast<std::size_t>(firstLine) * sdl.width + firstColumn,
+                      picture + static_cast<std::size_t>(part.top) * sdl.width + part.left,
                       sdl.width * static_cast<int>(sizeof(std::uint32_t)), surface->format->format, target,
                       surface->pitch);
     return written;
 }
 
+// Where lines firstLine..lastLine of `picture` differ from what `surface`
+// shows, in picture pixels. A surface whose pixels are not 32-bit RGB, which
+// the page cannot be compared with, gets those lines whole.
+std::vector<PixelRectangle> changedParts(const SDL_Surface* surface, const std::uint32_t* picture, int firstLine,
+                                         int lastLine) {
+    const PixelRectangle shown = shownPart(surface);
+    firstLine = std::max(firstLine, shown.top);
+    lastLine = std::min(lastLine, shown.top + shown.height - 1);
+    if (shown.width == 0 || firstLine > lastLine) return {};
+    const int lines = lastLine - firstLine + 1;
+    const Uint32 format = surface->format->format;
+    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) {
+        return {{shown.left, firstLine, shown.width, lines}};
+    }
+    const PicturePlace place = placePicture(surface->w, surface->h, sdl.width, sdl.height);
+    const std::size_t pitchPixels = static_cast<std::size_t>(surface->pitch) / sizeof(std::uint32_t);
+    const ShownPixels shownPixels{static_cast<const std::uint32_t*>(surface->pixels) +
+                                      static_cast<std::size_t>(place.top + firstLine) * pitchPixels +
+                                      static_cast<std::size_t>(place.left + shown.left),
+                                  pitchPixels};
+    std::vector<PixelRectangle> parts =
+        findChangedRectangles(picture + static_cast<std::size_t>(firstLine) * sdl.width + shown.left,
+                              static_cast<std::size_t>(sdl.width), shownPixels, shown.width, lines);
+    for (PixelRectangle& part : parts) {
+        part.left += shown.left;
+        part.top += firstLine;
+    }
+    return parts;
+}
+
 // Paints the whole window: black, and the picture in its middle.
 void paintWindow(SDL_Surface* surface, const std::uint32_t* picture) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    paintPictureLines(surface, picture, 0, sdl.height - 1);
+    const PixelRectangle whole = shownPart(surface);
+    if (whole.width > 0 && whole.height > 0) paintPicturePart(surface, picture, whole);
     sdl.shownSurface = surface;
     sdl.pictureHanded = true;
     SDL_UpdateWindowSurface(sdl.window);
@@ -210,8 +248,11 @@ void backendPresentPicture(const std::uint32_t* pixels, int width, int firstLine
         paintWindow(surface, pixels);
         return;
     }
-    const SDL_Rect changed = paintPictureLines(surface, pixels, firstLine, lastLine);
-    if (changed.w > 0) SDL_UpdateWindowSurfaceRects(sdl.window, &changed, 1);
+    std::vector<SDL_Rect> changed;
+    for (const PixelRectangle& part : changedParts(surface, pixels, firstLine, lastLine)) {
+        changed.push_back(paintPicturePart(surface, pixels, part));
+    }
+    if (!changed.empty()) SDL_UpdateWindowSurfaceRects(sdl.window, changed.data(), static_cast<int>(changed.size()));
 }
 
 void sdlRepaintWindow() {

@@ -1,5 +1,11 @@
 // platform/wayland/waylandSurface.cpp - the picture's surface, the memfd
-// pool, its two buffers and the copy of the changed rows into a free one.
+// pool, its two buffers, and the copy of what changed into a free one.
+//
+// What changed is found by comparing the page with the buffer last handed
+// over, which holds what the compositor shows: only those bands are damaged
+// (platform/desktop/changedRectangles.h). Each buffer remembers, line by
+// line, the columns it lacks since it was last written; it gets them all the
+// next time it is handed over, whether or not it was the one drawn last.
 
 #include "platform/wayland/waylandSurface.h"
 
@@ -10,8 +16,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/backend.h"
+#include "platform/desktop/changedRectangles.h"
 #include "platform/inputState.h"
 #include "platform/wayland/waylandConnection.h"
 
@@ -19,16 +27,20 @@ namespace {
 
 constexpr int bufferCount = 2;
 constexpr int bytesPerPixel = 4;
-constexpr int noRow = -1;
 constexpr std::uint64_t pixelTwice = 0x100000001;  // a pixel times this: the pixel in both halves
+
+// Columns first..last of a picture line; none while first > last.
+struct ColumnSpan {
+    int first = 0;
+    int last = -1;
+};
 
 struct WindowBuffer {
     wl_buffer* buffer = nullptr;
     std::uint32_t* pixels = nullptr;
     bool busy = false;  // the compositor holds it
-    // The rows of the picture this buffer lacks; none when staleFirst is noRow.
-    int staleFirst = noRow;
-    int staleLast = noRow;
+    // For each line of the picture, the columns this buffer lacks.
+    std::vector<ColumnSpan> staleColumns;
 };
 
 struct Picture {
@@ -39,9 +51,15 @@ struct Picture {
     int windowHeight = 0;
     int scale = 1;       // buffer pixels to a surface pixel, across and down
     PicturePlace place;  // in the window
+    // The part of the picture the window shows, in picture pixels: all of
+    // it, or less where the window is smaller.
+    PixelRectangle shownPart;
     void* memory = nullptr;
     std::size_t bytes = 0;
     WindowBuffer buffers[bufferCount];
+    // The buffer last handed over, which holds what the compositor shows;
+    // nullptr while that is no picture (new buffers, black).
+    WindowBuffer* shownBuffer = nullptr;
     // The page last handed over: the whole picture, which a window of a
     // new size shows at once.
     const std::uint32_t* page = nullptr;
@@ -54,14 +72,14 @@ void handleRelease(void* data, wl_buffer*) { static_cast<WindowBuffer*>(data)->b
 
 const wl_buffer_listener bufferListener = {handleRelease};
 
-void addStaleRows(WindowBuffer& buffer, int first, int last) {
-    if (first > last) return;
-    if (buffer.staleFirst == noRow) {
-        buffer.staleFirst = first;
-        buffer.staleLast = last;
-    } else {
-        buffer.staleFirst = std::min(buffer.staleFirst, first);
-        buffer.staleLast = std::max(buffer.staleLast, last);
+// Notes that `buffer` lacks `part` of the picture (inside the shown part).
+void addStalePart(WindowBuffer& buffer, const PixelRectangle& part) {
+    if (part.width <= 0) return;
+    for (int line = part.top; line < part.top + part.height; ++line) {
+        ColumnSpan& span = buffer.staleColumns[static_cast<std::size_t>(line)];
+        const int last = part.left + part.width - 1;
+        span = span.first > span.last ? ColumnSpan{part.left, last}
+                                      : ColumnSpan{std::min(span.first, part.left), std::max(span.last, last)};
     }
 }
 
@@ -73,6 +91,7 @@ void destroyBuffers() {
     if (picture.memory != nullptr) munmap(picture.memory, picture.bytes);
     picture.memory = nullptr;
     picture.bytes = 0;
+    picture.shownBuffer = nullptr;
 }
 
 // New buffers, black (a new memfd holds zeros, and the pixels' top byte is
@@ -94,6 +113,7 @@ void makeBuffers(int width, int height) {
                                                   static_cast<std::int32_t>(stride), WL_SHM_FORMAT_XRGB8888);
         buffer.pixels = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(memory) + bufferBytes * index);
         wl_buffer_add_listener(buffer.buffer, &bufferListener, &buffer);
+        buffer.staleColumns.assign(static_cast<std::size_t>(picture.height), ColumnSpan{});
     }
     // The buffers keep the pool's memory; the pool and descriptor can go.
     wl_shm_pool_destroy(pool);
@@ -130,38 +150,60 @@ void copyRow(std::uint32_t* pixels, int row, int pictureRow, int firstColumn, in
     for (int copy = 1; copy < scale; ++copy) std::memcpy(line + copy * bufferWidth, line, lineBytes);
 }
 
-// The window rows `first`..`last` of the picture fall on, cut to the window.
-struct WindowRows {
-    int first;
-    int last;
-};
-
-WindowRows windowRowsOf(int first, int last) {
-    return {std::max(first + picture.place.top, 0), std::min(last + picture.place.top, picture.windowHeight - 1)};
+PixelRectangle shownPartOfPicture() {
+    const int firstColumn = std::max(0, -picture.place.left);
+    const int firstLine = std::max(0, -picture.place.top);
+    const int endColumn = std::min(picture.width, picture.windowWidth - picture.place.left);
+    const int endLine = std::min(picture.height, picture.windowHeight - picture.place.top);
+    return {firstColumn, firstLine, std::max(endColumn - firstColumn, 0), std::max(endLine - firstLine, 0)};
 }
 
-// Copies the rows `buffer` lacks from the picture, damages them and shows
-// the buffer.
-void showBuffer(WindowBuffer& buffer) {
-    if (buffer.staleFirst != noRow && picture.page != nullptr) {
-        const int firstColumn = std::max(0, -picture.place.left);
-        const int lastColumn = std::min(picture.width, picture.windowWidth - picture.place.left) - 1;
-        const WindowRows rows = windowRowsOf(buffer.staleFirst, buffer.staleLast);
-        if (firstColumn <= lastColumn && rows.first <= rows.last) {
-            const int count = lastColumn - firstColumn + 1;
-            for (int row = rows.first; row <= rows.last; ++row) {
-                copyRow(buffer.pixels, row, row - picture.place.top, firstColumn, count);
-            }
-            const int scale = picture.scale;
-            wl_surface_damage_buffer(picture.surface, (picture.place.left + firstColumn) * scale, rows.first * scale,
-                                     count * scale, (rows.last - rows.first + 1) * scale);
-        }
+// Where lines firstLine..lastLine of the page differ from what the
+// compositor shows, in picture pixels. Before the first picture those
+// lines are taken whole: the buffers are black, and reading one not yet
+// written would only give it memory of its own.
+std::vector<PixelRectangle> changedParts(int firstLine, int lastLine) {
+    const PixelRectangle& shown = picture.shownPart;
+    firstLine = std::max(firstLine, shown.top);
+    lastLine = std::min(lastLine, shown.top + shown.height - 1);
+    if (shown.width == 0 || firstLine > lastLine) return {};
+    if (picture.shownBuffer == nullptr) return {{shown.left, firstLine, shown.width, lastLine - firstLine + 1}};
+    const std::size_t scale = static_cast<std::size_t>(picture.scale);
+    const std::size_t bufferWidth = static_cast<std::size_t>(picture.windowWidth) * scale;
+    const ShownPixels shownPixels{picture.shownBuffer->pixels +
+                                      static_cast<std::size_t>(picture.place.top + firstLine) * scale * bufferWidth +
+                                      static_cast<std::size_t>(picture.place.left + shown.left) * scale,
+                                  bufferWidth * scale, scale};
+    std::vector<PixelRectangle> parts = findChangedRectangles(
+        picture.page + static_cast<std::size_t>(firstLine) * picture.pageStride + shown.left,
+        static_cast<std::size_t>(picture.pageStride), shownPixels, shown.width, lastLine - firstLine + 1);
+    for (PixelRectangle& part : parts) {
+        part.left += shown.left;
+        part.top += firstLine;
     }
-    buffer.staleFirst = noRow;
-    buffer.staleLast = noRow;
+    return parts;
+}
+
+// Copies the columns `buffer` lacks from the page, damages `changed` (the
+// parts of the picture that differ from what the compositor shows) and
+// shows the buffer.
+void showBuffer(WindowBuffer& buffer, const std::vector<PixelRectangle>& changed) {
+    for (int line = 0; line < picture.height; ++line) {
+        ColumnSpan& span = buffer.staleColumns[static_cast<std::size_t>(line)];
+        if (span.first <= span.last && picture.page != nullptr) {
+            copyRow(buffer.pixels, line + picture.place.top, line, span.first, span.last - span.first + 1);
+        }
+        span = ColumnSpan{};
+    }
+    const int scale = picture.scale;
+    for (const PixelRectangle& part : changed) {
+        wl_surface_damage_buffer(picture.surface, (picture.place.left + part.left) * scale,
+                                 (picture.place.top + part.top) * scale, part.width * scale, part.height * scale);
+    }
     wl_surface_attach(picture.surface, buffer.buffer, 0, 0);
     wl_surface_commit(picture.surface);
     buffer.busy = true;
+    picture.shownBuffer = picture.page != nullptr ? &buffer : nullptr;
 }
 
 WindowBuffer* freeBuffer() {
@@ -178,10 +220,10 @@ void remakeBuffers() {
     const int height = picture.windowHeight * picture.scale;
     makeBuffers(width, height);
     // The whole window is new to the compositor; both buffers lack the picture.
-    for (WindowBuffer& buffer : picture.buffers) addStaleRows(buffer, 0, picture.height - 1);
+    for (WindowBuffer& buffer : picture.buffers) addStalePart(buffer, picture.shownPart);
     wl_surface_set_buffer_scale(picture.surface, picture.scale);
     wl_surface_damage_buffer(picture.surface, 0, 0, width, height);
-    showBuffer(picture.buffers[0]);
+    showBuffer(picture.buffers[0], {});
 }
 
 }  // namespace
@@ -198,6 +240,7 @@ void sizePictureSurface(int windowWidth, int windowHeight) {
     picture.windowWidth = windowWidth;
     picture.windowHeight = windowHeight;
     picture.place = placePicture(windowWidth, windowHeight, picture.width, picture.height);
+    picture.shownPart = shownPartOfPicture();
     remakeBuffers();
 }
 
@@ -230,14 +273,15 @@ void destroyPictureSurface() {
 void backendPresentPicture(const std::uint32_t* pixels, int width, int firstLine, int lastLine) {
     picture.page = pixels;
     picture.pageStride = width;
-    firstLine = std::max(firstLine, 0);
-    lastLine = std::min(lastLine, picture.height - 1);
-    if (firstLine > lastLine) return;       // the window shows this picture already
     if (picture.memory == nullptr) return;  // no buffers until the next size, which shows the page
-    for (WindowBuffer& buffer : picture.buffers) addStaleRows(buffer, firstLine, lastLine);
+    const std::vector<PixelRectangle> changed = changedParts(firstLine, lastLine);
+    if (changed.empty()) return;  // the window shows this picture already
+    for (WindowBuffer& buffer : picture.buffers) {
+        for (const PixelRectangle& part : changed) addStalePart(buffer, part);
+    }
     // The compositor gives a buffer back soon after it was handed the other;
     // one that is stopped keeps both, and a game that is ending then shows
     // no more pictures rather than wait for it.
     while (freeBuffer() == nullptr && !isCloseRequested()) waitForWayland(-1);
-    if (WindowBuffer* buffer = freeBuffer(); buffer != nullptr) showBuffer(*buffer);
+    if (WindowBuffer* buffer = freeBuffer(); buffer != nullptr) showBuffer(*buffer, changed);
 }

@@ -11,10 +11,12 @@
 // The picture sits in their middle (platform/desktop/pictureInWindow.h),
 // black all around; at scale 2 each of its pixels is an exact block of 2 x 2
 // buffer pixels, so the compositor shows it sharp at its size in surface
-// pixels, which the window, its place and the pointer keep at every scale. A buffer is written only after the
-// compositor has released it; each remembers the rows of the picture it lacks, which it gets the next time it is
-// written, so only rows that changed are copied and damaged. backendPresentPicture (platform/backend.h) is defined
-// here.
+// pixels, which the window, its place and the pointer keep at every scale.
+// A buffer is written only after the compositor has released it. Only the
+// parts of a picture that differ from what the compositor shows are
+// damaged; each buffer remembers the parts it lacks and gets them the next
+// time it is written, so only what changed is copied.
+// backendPresentPicture (platform/backend.h) is defined here.
 #pragma once
 
 #include "platform/desktop/pictureInWindow.h"

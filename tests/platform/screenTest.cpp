@@ -337,6 +337,8 @@ using ScreenTest = SmallScreenTest<testScreenWidth, pageScreenHeight>;
 enum class Between {
     nothing,
     moveCopy,
+    addCopy,
+    leaveOutCopy,
     uncoverColumn,
     uncoverLine,
     changePixels,
@@ -354,6 +356,8 @@ TEST_F(ScreenTest, EveryFrameShowsItsOwnCopiesWhateverChangedSinceTheFrameBefore
     const RepeatCase cases[] = {
         {"the same frame again", Between::nothing},
         {"one copy moved by a pixel", Between::moveCopy},
+        {"a copy added between two", Between::addCopy},
+        {"a copy left out", Between::leaveOutCopy},
         {"the background one column short of covering the page", Between::uncoverColumn},
         {"the background one line short of covering the page", Between::uncoverLine},
         {"pixels changed through imageRow, opaque to transparent and back", Between::changePixels},
@@ -379,6 +383,8 @@ TEST_F(ScreenTest, EveryFrameShowsItsOwnCopiesWhateverChangedSinceTheFrameBefore
                 switch (c.change) {
                 case Between::nothing: break;
                 case Between::moveCopy: frame[3].x += 1; break;
+                case Between::addCopy: frame.insert(frame.begin() + 3, {&block, 1, 60, true}); break;
+                case Between::leaveOutCopy: frame.erase(frame.begin() + 2); break;
                 case Between::uncoverColumn: frame[1].x = 1; break;
                 case Between::uncoverLine: frame[1].y = -3; break;
                 case Between::changePixels:
