@@ -27,7 +27,6 @@ namespace {
 
 constexpr int bufferCount = 2;
 constexpr int bytesPerPixel = 4;
-constexpr std::uint64_t pixelTwice = 0x100000001;  // a pixel times this: the pixel in both halves
 
 // Columns first..last of a picture line; none while first > last.
 struct ColumnSpan {
@@ -135,17 +134,8 @@ void copyRow(std::uint32_t* pixels, int row, int pictureRow, int firstColumn, in
         std::memcpy(line, from, static_cast<std::size_t>(count) * bytesPerPixel);
         return;
     }
-    if (scale == 2) {
-        // The pixel in both halves of 64 bits, one store a pixel: nearly twice
-        // as fast as a fill of two.
-        for (int column = 0; column < count; ++column) {
-            const std::uint64_t twice = std::uint64_t{from[column]} * pixelTwice;
-            std::memcpy(line + 2 * column, &twice, sizeof twice);
-        }
-    } else {
-        std::uint32_t* to = line;
-        for (int column = 0; column < count; ++column, to += scale) std::fill_n(to, scale, from[column]);
-    }
+    std::uint32_t* to = line;
+    for (int column = 0; column < count; ++column, to += scale) std::fill_n(to, scale, from[column]);
     const std::size_t lineBytes = static_cast<std::size_t>(count) * scale * bytesPerPixel;
     for (int copy = 1; copy < scale; ++copy) std::memcpy(line + copy * bufferWidth, line, lineBytes);
 }
