@@ -34,12 +34,8 @@ settings = argparse.Namespace()
 smallScreen = (640, 480)
 
 
-def gameDirectory(testCase):
-    directory = tempfile.mkdtemp(prefix="viererreihe-desktop-")
-    testCase.addCleanup(shutil.rmtree, directory, True)
-    for fileName in frames.artworkFiles.values():
-        shutil.copy(os.path.join(settings.images, fileName), directory)
-    return directory
+def gameDirectory(test):
+    return frames.artworkDirectory(test, settings.images, "viererreihe-desktop-")
 
 
 def frameExtents(game):

@@ -8,6 +8,8 @@ but those whose RGB is magenta.
 
 import os
 import re
+import shutil
+import tempfile
 
 from PIL import Image, ImageChops
 
@@ -23,6 +25,16 @@ artworkFiles = {
     "yellowArrow": "Pfeilgelb.bmp",
     "redArrow": "Pfeilrot.bmp",
 }
+
+
+def artworkDirectory(testCase, images, prefix):
+    """A working directory of its own holding the game's six images from
+    the directory `images`, removed after `testCase`."""
+    directory = tempfile.mkdtemp(prefix=prefix)
+    testCase.addCleanup(shutil.rmtree, directory, True)
+    for fileName in artworkFiles.values():
+        shutil.copy(os.path.join(images, fileName), directory)
+    return directory
 
 
 def sprite(picture):

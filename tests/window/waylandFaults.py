@@ -38,24 +38,10 @@ settleSeconds = 0.5
 # How long an end may take before the test calls it a hang: far longer than
 # any end takes, far shorter than the compositor or the test would wait.
 endBoundSeconds = 5.0
-closingSignals = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
-
-
-def signalsAsTheDesktopLeavesThem(ignored=()):
-    """For preexec_fn: the closing signals at their default, whatever the
-    test runner ignores, but for `ignored`; and the parent-death signal."""
-    for number in closingSignals:
-        signal.signal(number, signal.SIG_IGN if number in ignored else signal.SIG_DFL)
-    harness.dieWithParent()
 
 
 def gameDirectory(test):
-    """A working directory with the game's six images, removed after `test`."""
-    directory = tempfile.mkdtemp(prefix="viererreihe-faults-")
-    test.addCleanup(shutil.rmtree, directory, True)
-    for fileName in frames.artworkFiles.values():
-        shutil.copy(os.path.join(settings.images, fileName), directory)
-    return directory
+    return frames.artworkDirectory(test, settings.images, "viererreihe-faults-")
 
 
 def startGameOn(compositor, directory, ignoredSignals=(), name=None):
@@ -64,7 +50,7 @@ def startGameOn(compositor, directory, ignoredSignals=(), name=None):
     output = tempfile.TemporaryFile()
     process = subprocess.Popen([name or settings.game], executable=settings.game, cwd=directory,
                                env=wayland.gameEnvironment(compositor), stdin=subprocess.DEVNULL, stdout=output,
-                               stderr=subprocess.STDOUT, preexec_fn=lambda: signalsAsTheDesktopLeavesThem(ignoredSignals))
+                               stderr=subprocess.STDOUT, preexec_fn=lambda: harness.signalsAsTheDesktopLeavesThem(ignoredSignals))
     game = harness.RunningGame(process, compositor.display, window=compositor.window, output=output)
     game.compositor = compositor
     return game
@@ -95,19 +81,14 @@ def startWithoutCompositor(test, environment):
     """The game started with `environment`, its standard error kept apart."""
     process = subprocess.Popen([settings.game], cwd=gameDirectory(test), env=environment, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                               preexec_fn=signalsAsTheDesktopLeavesThem)
+                               preexec_fn=harness.signalsAsTheDesktopLeavesThem)
     test.addCleanup(process.wait)
     test.addCleanup(process.kill)
     return process
 
 
 def finish(process, timeoutSeconds=endBoundSeconds):
-    """The exit status and standard error of the game `process`."""
-    try:
-        _, errors = process.communicate(timeout=timeoutSeconds)
-    except subprocess.TimeoutExpired as error:
-        raise AssertionError("the game did not end within %.0f s" % timeoutSeconds) from error
-    return process.returncode, errors.decode(errors="replace")
+    return harness.finishProcess(process, timeoutSeconds)
 
 
 class Listener:

@@ -75,6 +75,28 @@ def dieWithParent():
     _libc.prctl(_prSetPdeathsig, signal.SIGKILL, 0, 0, 0)
 
 
+# The signals that close the game as its close button does.
+closingSignals = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
+
+
+def signalsAsTheDesktopLeavesThem(ignored=()):
+    """For preexec_fn: the closing signals at their default, whatever the
+    test runner ignores, but for `ignored`; and the parent-death signal."""
+    for number in closingSignals:
+        signal.signal(number, signal.SIG_IGN if number in ignored else signal.SIG_DFL)
+    dieWithParent()
+
+
+def finishProcess(process, timeoutSeconds):
+    """The exit status and standard error (piped, as bytes) of the game
+    `process`, once it has ended."""
+    try:
+        _, errors = process.communicate(timeout=timeoutSeconds)
+    except subprocess.TimeoutExpired as error:
+        raise AssertionError("the game did not end within %.0f s" % timeoutSeconds) from error
+    return process.returncode, errors.decode(errors="replace")
+
+
 def _deadline(timeoutSeconds):
     return time.monotonic() + timeoutSeconds
 

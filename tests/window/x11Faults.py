@@ -35,25 +35,11 @@ settleSeconds = 0.5
 # any end takes, far shorter than the test would wait.
 endBoundSeconds = 5.0
 answerSeconds = 3  # what the game gives the display for its first answer
-closingSignals = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
 noWindow = "Viererreihe: Das Fenster konnte nicht geöffnet werden: %s (versucht: DISPLAY=%s)"
 
 
-def signalsAsTheDesktopLeavesThem(ignored=()):
-    """For preexec_fn: the closing signals at their default, whatever the
-    test runner ignores, but for `ignored`; and the parent-death signal."""
-    for number in closingSignals:
-        signal.signal(number, signal.SIG_IGN if number in ignored else signal.SIG_DFL)
-    harness.dieWithParent()
-
-
 def gameDirectory(test):
-    """A working directory with the game's six images, removed after `test`."""
-    directory = tempfile.mkdtemp(prefix="viererreihe-x11faults-")
-    test.addCleanup(shutil.rmtree, directory, True)
-    for fileName in frames.artworkFiles.values():
-        shutil.copy(os.path.join(settings.images, fileName), directory)
-    return directory
+    return frames.artworkDirectory(test, settings.images, "viererreihe-x11faults-")
 
 
 def freeDisplayNumber(first=9200):
@@ -141,19 +127,14 @@ def startOn(test, displayName, ignoredSignals=()):
     environment["DISPLAY"] = displayName
     process = subprocess.Popen([settings.game], cwd=gameDirectory(test), env=environment, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                               preexec_fn=lambda: signalsAsTheDesktopLeavesThem(ignoredSignals))
+                               preexec_fn=lambda: harness.signalsAsTheDesktopLeavesThem(ignoredSignals))
     test.addCleanup(process.wait)
     test.addCleanup(process.kill)
     return process
 
 
 def finish(process, timeoutSeconds=endBoundSeconds):
-    """The exit status and standard error of the game `process`."""
-    try:
-        _, errors = process.communicate(timeout=timeoutSeconds)
-    except subprocess.TimeoutExpired as error:
-        raise AssertionError("the game did not end within %.0f s" % timeoutSeconds) from error
-    return process.returncode, errors.decode(errors="replace")
+    return harness.finishProcess(process, timeoutSeconds)
 
 
 class StartTest(unittest.TestCase):
@@ -161,7 +142,7 @@ class StartTest(unittest.TestCase):
 
     def test_aSignalEndsTheWaitForTheFirstAnswerWithStatusZero(self):
         for tcp in (False, True):
-            for number in closingSignals:
+            for number in harness.closingSignals:
                 with self.subTest(over="TCP" if tcp else "the local socket", signal=number.name):
                     display = FakeDisplay(self, "silent", tcp)
                     game = startOn(self, display.name)
@@ -260,7 +241,7 @@ class SignalTest(unittest.TestCase):
         environment = harness.displayEnvironment(self.display)
         process = subprocess.Popen([settings.game], cwd=gameDirectory(self), env=environment,
                                    stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT,
-                                   preexec_fn=lambda: signalsAsTheDesktopLeavesThem(ignoredSignals))
+                                   preexec_fn=lambda: harness.signalsAsTheDesktopLeavesThem(ignoredSignals))
         game = harness.RunningGame(process, self.display, output=output)
         self.addCleanup(harness.stopGame, game)
         harness.findWindow(game)
