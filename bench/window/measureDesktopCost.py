@@ -223,13 +223,7 @@ def measureMoving(programs, build, colours, artwork, options):
             pids[("empty", desktop, "xServer")] = output.display.process.pid
         logStarts = {key: damageLog.logSize(game) for key, game in copies.items()}
         windows = list(measured.values()) + list(copies.values()) + list(empty.values())
-        pointers = moves.openPointers([window.display.name for window in windows])
-        try:
-            seconds, use, count = facts.measureTogether(
-                pids, lambda: moves.movePointersOverWindows(pointers, windows, options.move_rate,
-                                                            options.move_seconds))
-        finally:
-            moves.closePointers(pointers)
+        seconds, use, count = moves.measureWhileMoving(pids, windows, options.move_rate, options.move_seconds)
 
         figures = {"seconds": seconds, "moves": count, "games": {label: {} for label in programs}, "empty": {}}
         for (label, desktop), game in measured.items():

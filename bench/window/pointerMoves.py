@@ -6,6 +6,7 @@ import ctypes
 import dataclasses
 import time
 
+import processFacts as facts
 from measureError import MeasureError
 
 
@@ -73,3 +74,15 @@ def movePointersOverWindows(pointers, windows, rate, seconds):
         if pause > 0:
             time.sleep(pause)
     return moves
+
+
+def measureWhileMoving(pids, windows, rate, seconds):
+    """Moves the pointer over `windows` as movePointersOverWindows does and
+    measures the processes `pids` ({name: pid}) over the same interval:
+    returns its seconds, each one's use (processFacts.measureTogether) and
+    the number of moves."""
+    pointers = openPointers([window.display.name for window in windows])
+    try:
+        return facts.measureTogether(pids, lambda: movePointersOverWindows(pointers, windows, rate, seconds))
+    finally:
+        closePointers(pointers)

@@ -138,13 +138,8 @@ def measureIdleAndMoving(paths, colours, artwork, options):
             movingPids = {name: window.process.pid for name, window in moving.items()}
             movingPids["sleepLoop"] = sleeper.pid
             windows = list(moving.values())
-            pointers = moves.openPointers([window.display.name for window in windows])
-            try:
-                movedSeconds, movingUse, count = facts.measureTogether(
-                    movingPids, lambda: moves.movePointersOverWindows(pointers, windows, options.move_rate,
-                                                                      options.move_seconds))
-            finally:
-                moves.closePointers(pointers)
+            movedSeconds, movingUse, count = moves.measureWhileMoving(movingPids, windows, options.move_rate,
+                                                                      options.move_seconds)
             for name, cut in (("game", x11.windowPicture), ("waylandGame", wayland.windowPicture)):
                 if not boards.showsBoard(cut(moving[name]), colours, boards.halfBoard):
                     raise MeasureError("the board of %s changed while the pointer moved over it" % name)
