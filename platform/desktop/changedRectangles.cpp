@@ -30,25 +30,27 @@ ColumnSpan changedSpan(const std::uint32_t* picture, const std::uint32_t* shown,
 }  // namespace
 
 std::vector<PixelRectangle> findChangedRectangles(const std::uint32_t* picture, std::size_t pictureStride,
-                                                  ShownPixels shown, int width, int height) {
+                                                  ShownPixels shown, const PixelRectangle& area) {
     std::vector<PixelRectangle> bands;
     bool inBand = false;  // the line before differs: its band goes on
-    for (int line = 0; line < height; ++line) {
-        const ColumnSpan span = changedSpan(picture + line * pictureStride, shown.pixels + line * shown.lineStride,
-                                            shown.pixelStride, width);
+    const std::uint32_t* areaStart = picture + static_cast<std::size_t>(area.top) * pictureStride + area.left;
+    for (int line = 0; line < area.height; ++line) {
+        ColumnSpan span = changedSpan(areaStart + line * pictureStride, shown.pixels + line * shown.lineStride,
+                                      shown.pixelStride, area.width);
         if (span.first > span.last) {
             inBand = false;
             continue;
         }
+        span = {span.first + area.left, span.last + area.left};
         if (!inBand) {
-            bands.push_back({span.first, line, span.last - span.first + 1, 1});
+            bands.push_back({span.first, area.top + line, span.last - span.first + 1, 1});
             inBand = true;
             continue;
         }
         PixelRectangle& band = bands.back();
         const int left = std::min(band.left, span.first);
         const int right = std::max(band.left + band.width, span.last + 1);  // one past the last column
-        band = {left, band.top, right - left, line - band.top + 1};
+        band = {left, band.top, right - left, area.top + line - band.top + 1};
     }
     return bands;
 }

@@ -22,14 +22,7 @@
 #include <cstdint>
 #include <vector>
 
-// A rectangle of pixels: its top-left corner, its width and its height.
-struct PixelRectangle {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const PixelRectangle&) const = default;
-};
+#include "platform/desktop/pictureInWindow.h"
 
 // Pixels as a window holds them: `pixels` is the area's top-left pixel,
 // `lineStride` pixels from one of its lines to the next, `pixelStride` from
@@ -41,9 +34,9 @@ struct ShownPixels {
     std::size_t pixelStride = 1;
 };
 
-// The bands where the `width` x `height` area starting at `picture`
-// (`pictureStride` pixels to a line) differs from the same area in `shown`,
-// from the top down, relative to the area's top-left pixel; none when they
-// are the same.
+// The bands where `area` of the picture (`picture` its top-left pixel,
+// `pictureStride` pixels to a line) differs from the same area in `shown`,
+// whose pixels start at the area's top-left pixel: in the picture's pixels,
+// from the top down; none when they are the same.
 std::vector<PixelRectangle> findChangedRectangles(const std::uint32_t* picture, std::size_t pictureStride,
-                                                  ShownPixels shown, int width, int height);
+                                                  ShownPixels shown, const PixelRectangle& area);

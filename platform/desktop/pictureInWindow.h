@@ -16,6 +16,22 @@ struct PicturePlace {
 
 PicturePlace placePicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);
 
+// A rectangle of pixels: its top-left corner, its width and its height.
+struct PixelRectangle {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelRectangle&) const = default;
+};
+
+// The part of the picture a window of that size shows, in picture pixels:
+// all of it, or less where the window is smaller.
+PixelRectangle shownPartOfPicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);
+
+// Lines firstLine..lastLine of `part`; of height 0 where none of them is in it.
+PixelRectangle linesOfPart(const PixelRectangle& part, int firstLine, int lastLine);
+
 // A point of the window in picture pixels, and whether it lies on the
 // picture: the pointer over the black border is outside the game's window.
 struct PointOnPicture {

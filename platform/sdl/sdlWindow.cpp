@@ -133,12 +133,7 @@ void keepTopRightOnScreen(SDL_Window* window) {
 // The part of the picture a window of the surface's size shows, in picture
 // pixels: all of it, or less where the window is smaller.
 PixelRectangle shownPart(const SDL_Surface* surface) {
-    const PicturePlace place = placePicture(surface->w, surface->h, sdl.width, sdl.height);
-    const int firstColumn = std::max(0, -place.left);
-    const int firstLine = std::max(0, -place.top);
-    const int endColumn = std::min(sdl.width, surface->w - place.left);
-    const int endLine = std::min(sdl.height, surface->h - place.top);
-    return {firstColumn, firstLine, std::max(endColumn - firstColumn, 0), std::max(endLine - firstLine, 0)};
+    return shownPartOfPicture(surface->w, surface->h, sdl.width, sdl.height);
 }
 
 // Copies `part` of `picture` (picture pixels, inside the shown part) into
@@ -161,29 +156,17 @@ SDL_Rect paintPicturePart(SDL_Surface* surface, const std::uint32_t* picture, co
 // the page cannot be compared with, gets those lines whole.
 std::vector<PixelRectangle> changedParts(const SDL_Surface* surface, const std::uint32_t* picture, int firstLine,
                                          int lastLine) {
-    const PixelRectangle shown = shownPart(surface);
-    firstLine = std::max(firstLine, shown.top);
-    lastLine = std::min(lastLine, shown.top + shown.height - 1);
-    if (shown.width == 0 || firstLine > lastLine) return {};
-    const int lines = lastLine - firstLine + 1;
+    const PixelRectangle lines = linesOfPart(shownPart(surface), firstLine, lastLine);
+    if (lines.width == 0 || lines.height == 0) return {};
     const Uint32 format = surface->format->format;
-    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) {
-        return {{shown.left, firstLine, shown.width, lines}};
-    }
+    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return {lines};
     const PicturePlace place = placePicture(surface->w, surface->h, sdl.width, sdl.height);
     const std::size_t pitchPixels = static_cast<std::size_t>(surface->pitch) / sizeof(std::uint32_t);
     const ShownPixels shownPixels{static_cast<const std::uint32_t*>(surface->pixels) +
-                                      static_cast<std::size_t>(place.top + firstLine) * pitchPixels +
-                                      static_cast<std::size_t>(place.left + shown.left),
+                                      static_cast<std::size_t>(place.top + lines.top) * pitchPixels +
+                                      static_cast<std::size_t>(place.left + lines.left),
                                   pitchPixels};
-    std::vector<PixelRectangle> parts =
-        findChangedRectangles(picture + static_cast<std::size_t>(firstLine) * sdl.width + shown.left,
-                              static_cast<std::size_t>(sdl.width), shownPixels, shown.width, lines);
-    for (PixelRectangle& part : parts) {
-        part.left += shown.left;
-        part.top += firstLine;
-    }
-    return parts;
+    return findChangedRectangles(picture, static_cast<std::size_t>(sdl.width), shownPixels, lines);
 }
 
 // Paints the whole window: black, and the picture in its middle.

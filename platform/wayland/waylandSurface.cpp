@@ -140,38 +140,21 @@ void copyRow(std::uint32_t* pixels, int row, int pictureRow, int firstColumn, in
     for (int copy = 1; copy < scale; ++copy) std::memcpy(line + copy * bufferWidth, line, lineBytes);
 }
 
-PixelRectangle shownPartOfPicture() {
-    const int firstColumn = std::max(0, -picture.place.left);
-    const int firstLine = std::max(0, -picture.place.top);
-    const int endColumn = std::min(picture.width, picture.windowWidth - picture.place.left);
-    const int endLine = std::min(picture.height, picture.windowHeight - picture.place.top);
-    return {firstColumn, firstLine, std::max(endColumn - firstColumn, 0), std::max(endLine - firstLine, 0)};
-}
-
 // Where lines firstLine..lastLine of the page differ from what the
 // compositor shows, in picture pixels. Before the first picture those
 // lines are taken whole: the buffers are black, and reading one not yet
 // written would only give it memory of its own.
 std::vector<PixelRectangle> changedParts(int firstLine, int lastLine) {
-    const PixelRectangle& shown = picture.shownPart;
-    firstLine = std::max(firstLine, shown.top);
-    lastLine = std::min(lastLine, shown.top + shown.height - 1);
-    if (shown.width == 0 || firstLine > lastLine) return {};
-    if (picture.shownBuffer == nullptr) return {{shown.left, firstLine, shown.width, lastLine - firstLine + 1}};
+    const PixelRectangle lines = linesOfPart(picture.shownPart, firstLine, lastLine);
+    if (lines.width == 0 || lines.height == 0) return {};
+    if (picture.shownBuffer == nullptr) return {lines};
     const std::size_t scale = static_cast<std::size_t>(picture.scale);
     const std::size_t bufferWidth = static_cast<std::size_t>(picture.windowWidth) * scale;
     const ShownPixels shownPixels{picture.shownBuffer->pixels +
-                                      static_cast<std::size_t>(picture.place.top + firstLine) * scale * bufferWidth +
-                                      static_cast<std::size_t>(picture.place.left + shown.left) * scale,
+                                      static_cast<std::size_t>(picture.place.top + lines.top) * scale * bufferWidth +
+                                      static_cast<std::size_t>(picture.place.left + lines.left) * scale,
                                   bufferWidth * scale, scale};
-    std::vector<PixelRectangle> parts = findChangedRectangles(
-        picture.page + static_cast<std::size_t>(firstLine) * picture.pageStride + shown.left,
-        static_cast<std::size_t>(picture.pageStride), shownPixels, shown.width, lastLine - firstLine + 1);
-    for (PixelRectangle& part : parts) {
-        part.left += shown.left;
-        part.top += firstLine;
-    }
-    return parts;
+    return findChangedRectangles(picture.page, static_cast<std::size_t>(picture.pageStride), shownPixels, lines);
 }
 
 // Copies the columns `buffer` lacks from the page, damages `changed` (the
@@ -230,7 +213,7 @@ void sizePictureSurface(int windowWidth, int windowHeight) {
     picture.windowWidth = windowWidth;
     picture.windowHeight = windowHeight;
     picture.place = placePicture(windowWidth, windowHeight, picture.width, picture.height);
-    picture.shownPart = shownPartOfPicture();
+    picture.shownPart = shownPartOfPicture(windowWidth, windowHeight, picture.width, picture.height);
     remakeBuffers();
 }
 

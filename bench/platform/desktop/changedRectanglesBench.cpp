@@ -55,7 +55,7 @@ void hoverChange(benchmark::State& state) {
     std::size_t bands = 0;
     for (auto _ : state) {
         const std::vector<PixelRectangle> changed =
-            findChangedRectangles(newFrame.data(), screenWidthPixels, shown, screenWidthPixels, lines);
+            findChangedRectangles(newFrame.data(), screenWidthPixels, shown, {0, 0, screenWidthPixels, lines});
         bands = changed.size();
         benchmark::DoNotOptimize(changed.data());
     }

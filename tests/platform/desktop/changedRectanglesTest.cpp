@@ -31,7 +31,7 @@ void paint(Picture& picture, const PixelRectangle& part, std::uint32_t colour) {
 }
 
 std::vector<PixelRectangle> changes(const Picture& picture, const Picture& shown) {
-    return findChangedRectangles(picture.data(), width, {shown.data(), width, 1}, width, height);
+    return findChangedRectangles(picture.data(), width, {shown.data(), width, 1}, {0, 0, width, height});
 }
 
 struct BandCase {
@@ -85,14 +85,27 @@ TEST(ChangedRectanglesTest, ShownPixelsAreReadWithTheirStrides) {
         }
     }
     const ShownPixels scaled{buffer.data() + 1 * scale * bufferLine + 3 * scale, bufferLine * scale, scale};
-    EXPECT_EQ(findChangedRectangles(picture.data(), width, scaled, width, height),
+    EXPECT_EQ(findChangedRectangles(picture.data(), width, scaled, {0, 0, width, height}),
               (std::vector<PixelRectangle>{{6, 2, 2, 3}}));
 
     constexpr int pitch = width + 5;
     std::vector<std::uint32_t> surface(static_cast<std::size_t>(pitch) * height, face);
     surface[static_cast<std::size_t>(7) * pitch + 11] = arrow;  // the area's last pixel
-    EXPECT_EQ(findChangedRectangles(picture.data(), width, {surface.data(), pitch, 1}, width, height),
+    EXPECT_EQ(findChangedRectangles(picture.data(), width, {surface.data(), pitch, 1}, {0, 0, width, height}),
               (std::vector<PixelRectangle>{{6, 2, 2, 3}, {11, 7, 1, 1}}));
+}
+
+// An area inside the picture: bands in the picture's pixels, and nothing
+// from outside the area.
+TEST(ChangedRectanglesTest, AnAreaGivesBandsInThePicturesPixels) {
+    const Picture shown = plainPicture();
+    Picture picture = shown;
+    paint(picture, {6, 2, 2, 3}, arrow);
+    paint(picture, {0, 7, 12, 1}, arrow);  // below the area
+    const PixelRectangle area{4, 1, 6, 5};
+    const ShownPixels areaShown{shown.data() + area.top * width + area.left, width, 1};
+    EXPECT_EQ(findChangedRectangles(picture.data(), width, areaShown, area),
+              (std::vector<PixelRectangle>{{6, 2, 2, 3}}));
 }
 
 bool inside(const PixelRectangle& part, int x, int y) {

@@ -13,22 +13,42 @@ struct PlaceCase {
     int windowHeight;
     int left;
     int top;
+    PixelRectangle shown;  // the part of the picture the window shows
 };
 
 TEST(PictureInWindowTest, ThePictureSitsInTheMiddleOfAnyWindow) {
     const PlaceCase cases[] = {
-        {"its own size", 800, 700, 0, 0},
-        {"larger", 1200, 900, 200, 100},
-        {"smaller", 700, 600, -50, -50},
-        {"wider, lower", 1000, 500, 100, -100},
-        {"one pixel wider and higher", 801, 701, 0, 0},
-        {"a tile of odd size", 1277, 995, 238, 147},
+        {"its own size", 800, 700, 0, 0, {0, 0, 800, 700}},
+        {"larger", 1200, 900, 200, 100, {0, 0, 800, 700}},
+        {"smaller", 700, 600, -50, -50, {50, 50, 700, 600}},
+        {"wider, lower", 1000, 500, 100, -100, {0, 100, 800, 500}},
+        {"one pixel wider and higher", 801, 701, 0, 0, {0, 0, 800, 700}},
+        {"a tile of odd size", 1277, 995, 238, 147, {0, 0, 800, 700}},
+        {"one pixel", 1, 1, -399, -349, {399, 349, 1, 1}},
     };
     for (const PlaceCase& c : cases) {
         const PicturePlace place = placePicture(c.windowWidth, c.windowHeight, 800, 700);
         EXPECT_EQ(place.left, c.left) << c.name;
         EXPECT_EQ(place.top, c.top) << c.name;
+        EXPECT_EQ(shownPartOfPicture(c.windowWidth, c.windowHeight, 800, 700), c.shown) << c.name;
     }
+}
+
+TEST(PictureInWindowTest, LinesOfAPartAreCutToIt) {
+    const PixelRectangle part{50, 50, 700, 600};
+    const struct {
+        const char* name;
+        int firstLine;
+        int lastLine;
+        PixelRectangle lines;
+    } cases[] = {
+        {"every line", 0, 699, part},
+        {"lines above it", 0, 49, {50, 50, 700, 0}},
+        {"lines inside", 100, 120, {50, 100, 700, 21}},
+        {"lines across its bottom", 640, 699, {50, 640, 700, 10}},
+        {"lines below it", 650, 699, {50, 650, 700, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(linesOfPart(part, c.firstLine, c.lastLine), c.lines) << c.name;
 }
 
 struct PointCase {
