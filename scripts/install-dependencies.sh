@@ -32,6 +32,8 @@ testPackages=(
   # util-linux below runs sway as another user), the X11 window on sway's
   # Xwayland, and on a small screen (a window manager)
   weston sway xwayland xkb-data openbox
+  # GNOME's compositor, nested in the virtual display, in a D-Bus session of its own
+  mutter dbus-daemon
   # an independent BMP decoder and small helpers for the test scripts
   python3 python3-pil util-linux faketime
   # the desktop install and the Debian package, and their validators

@@ -57,6 +57,7 @@ struct Window {
     int configuredHeight = 0;
     // libdecor's, once it is the toplevel.
     libdecor_frame* frame = nullptr;
+    bool frameCommitted = false;
 };
 
 Window window;
@@ -80,6 +81,13 @@ void showWindow(int width, int height) {
 // anyway (sway's resize of a floating window) would get one that does not
 // fill its place. So the size is read with no limits; the commit then asks
 // for the size taken as the least and largest.
+//
+// libdecor works out those limits, in the frame's size with its title bar,
+// before its plugin has made the title bar: the first commit asks for the
+// picture's size without it, and a compositor that keeps a window within
+// its limits (GNOME's) then sizes the frame so that the title bar takes 24
+// lines off the picture. So the first size is committed twice, the second
+// time with the title bar there, before the surface is.
 void handleFrameConfigure(libdecor_frame* frame, libdecor_configuration* configuration, void*) {
     libdecor_frame_set_min_content_size(frame, 0, 0);
     libdecor_frame_set_max_content_size(frame, 0, 0);
@@ -91,6 +99,8 @@ void handleFrameConfigure(libdecor_frame* frame, libdecor_configuration* configu
     }
     libdecor_state* state = libdecor_state_new(width, height);
     libdecor_frame_commit(frame, state, configuration);
+    if (!window.frameCommitted) libdecor_frame_commit(frame, state, nullptr);
+    window.frameCommitted = true;
     libdecor_state_free(state);
     showWindow(width, height);
 }

@@ -1,7 +1,7 @@
 """Driving the real game in its own Wayland window, on a compositor that
 shows its output in a window on a virtual display: weston (its X11 backend,
-or headless) or sway (wlroots' X11 backend, its pixman renderer), each with
-a runtime folder and socket of its own. xdotool's input into the
+or headless), sway (wlroots' X11 backend, its pixman renderer) or GNOME's
+mutter (nested), each with a runtime folder and socket of its own. xdotool's input into the
 compositor's window reaches its seat and so the game; pictures are read
 back from that window and cut to the game's, wherever the compositor put
 it. Shared by tests/window/waylandSuite.py and the measuring script's
@@ -22,7 +22,7 @@ Both compositors and the game get an empty XCURSOR_PATH: libwayland-cursor
 whatever cursor theme the machine has. sway refuses to run as root; it then
 runs as the user `nobody`, with a runtime folder of its own.
 
-Needs weston, sway, setpriv and what windowHarness.py needs.
+Needs weston, sway, mutter with dbus-run-session, setpriv and what windowHarness.py needs.
 """
 
 import contextlib
@@ -50,6 +50,9 @@ outsideTheGame = (500, 16)  # a pixel of weston's output on its panel, where no 
 # weston from the game's cursor surface; wlroots' X11 backend shows it as the
 # X server's cursor, which is not in the pictures read back.
 pointerReach = (2, 2, 12, 18)
+# What mutter's own arrow covers, in its pixels at scale 1 (measured: 0, 0,
+# 24 and 24 at scale 1, 0, 0, 10 and 16 at scale 2).
+mutterPointerReach = (2, 2, 26, 26)
 
 
 @dataclasses.dataclass
@@ -68,6 +71,8 @@ class Compositor:
     # Each output's X window and scale, in weston's order, for a weston of
     # several outputs (startWestonOutputs); watchOutput chooses the window.
     outputs: list = dataclasses.field(default_factory=list)
+    # What its pointer covers around its tip at scale 1 (pointerBox).
+    pointerReach: tuple = pointerReach
 
 
 def _ownSessionDyingWithParent():
@@ -164,6 +169,36 @@ def startWestonOutputs(display, outputs):
         for index in reversed(range(len(outputs))):
             watchOutput(compositor, index)
             syncPointer(compositor, (outputs[index][0] * outputs[index][2], outputs[index][1] * outputs[index][2]))
+    except BaseException:
+        stopCompositor(compositor)
+        raise
+    return compositor
+
+
+def startMutter(display, size, scale=1):
+    """GNOME's compositor nested on `display`, in an X window of `size` (its
+    pixels) showing one output of `scale`, in a D-Bus session of its own;
+    it draws its title bar nowhere, so libdecor draws the window's."""
+    runtimeDirectory = tempfile.mkdtemp(prefix="viererreihe-mutter-")
+    socket = "viererreihe-%d" % os.getpid()
+    environment = cursorEnvironment(harness.displayEnvironment(display))
+    environment.update(XDG_RUNTIME_DIR=runtimeDirectory, HOME=runtimeDirectory,
+                       MUTTER_DEBUG_DUMMY_MODE_SPECS="%dx%d" % tuple(size),
+                       MUTTER_DEBUG_DUMMY_MONITOR_SCALES=str(scale))
+    for name in ("DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME"):
+        environment.pop(name, None)
+    process = subprocess.Popen(
+        ["dbus-run-session", "--", "mutter", "--nested", "--wayland", "--no-x11", "--sm-disable",
+         "--wayland-display=" + socket],
+        env=environment, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        preexec_fn=_ownSessionDyingWithParent)
+    compositor = Compositor(display, process, runtimeDirectory, socket, scale=scale,
+                            pointerReach=mutterPointerReach)
+    try:
+        deadline = time.monotonic() + harness.defaultTimeoutSeconds
+        waitForCompositor(compositor, None)
+        compositor.window = xWindowOfSize(display, size, deadline)
+        syncPointer(compositor, size)
     except BaseException:
         stopCompositor(compositor)
         raise
@@ -326,7 +361,7 @@ def pointerBox(game, size):
     weston enlarges the arrow by the output's scale."""
     pointerX, pointerY = harness.pointerPosition(game.display)
     x, y = pointerX - game.origin[0], pointerY - game.origin[1]
-    left, up, right, down = (reach * game.compositor.scale for reach in pointerReach)
+    left, up, right, down = (reach * game.compositor.scale for reach in game.compositor.pointerReach)
     return (min(max(x - left, 0), size[0]), min(max(y - up, 0), size[1]),
             min(max(x + right, 0), size[0]), min(max(y + down, 0), size[1]))
 

@@ -1,7 +1,7 @@
-"""Plays the real game in its own Wayland window, on two compositors that
+"""Plays the real game in its own Wayland window, on three compositors that
 show their output in a window on the test's own Xvfb: weston (its X11
-backend) and sway (wlroots' X11 backend, its pixman renderer), started and
-read back through waylandHarness.py. Besides: weston without any seat (its
+backend), sway (wlroots' X11 backend, its pixman renderer) and GNOME's
+mutter (nested), started and read back through waylandHarness.py. Besides: weston without any seat (its
 headless backend), and a compositor killed under the running game.
 
 Usage:
@@ -63,6 +63,37 @@ def pictureCommits(requests):
     return requests.count(window.group(1) + ".commit()") if window else 0
 
 
+def committedSizes(requests):
+    """The least size, largest size and window geometry's size in force at
+    each commit of the surface the picture is on, in the game's
+    WAYLAND_DEBUG=client output, as (width, height) pairs."""
+    window = re.search(r"get_xdg_surface\(new id xdg_surface@\d+, (wl_surface@\d+)\)", requests)
+    sizes = {}
+    committed = []
+    for line in requests.splitlines():
+        found = re.search(r"\.set_(min_size|max_size|window_geometry)\((?:-?\d+, -?\d+, )?(\d+), (\d+)\)", line)
+        if found:
+            sizes[found.group(1)] = (int(found.group(2)), int(found.group(3)))
+        elif window and line.endswith(window.group(1) + ".commit()") and len(sizes) == 3:
+            committed.append((sizes["min_size"], sizes["max_size"], sizes["window_geometry"]))
+    return committed
+
+
+def attachedBufferSizes(requests):
+    """The sizes of the buffers attached to the surface the picture is on,
+    in order, in the game's WAYLAND_DEBUG=client output."""
+    window = re.search(r"get_xdg_surface\(new id xdg_surface@\d+, (wl_surface@\d+)\)", requests)
+    sizes = {}
+    attached = []
+    for line in requests.splitlines():
+        made = re.search(r"create_buffer\(new id (wl_buffer@\d+), \d+, (\d+), (\d+),", line)
+        if made:
+            sizes[made.group(1)] = (int(made.group(2)), int(made.group(3)))
+        elif window and (window.group(1) + ".attach(") in line:
+            attached.append(sizes[re.search(r"attach\((wl_buffer@\d+)", line).group(1)])
+    return attached
+
+
 def expectFrameStays(game, expected, description, seconds=settleSeconds):
     wayland.waitForFrame(game, expected, description)
     deadline = time.monotonic() + seconds
@@ -116,7 +147,7 @@ class CompositorTestCase(unittest.TestCase):
     def playMoves(self, game, cells, player, moves):
         for move in moves:
             column = int(move)
-            harness.click(game, geometry.columnCentre(column), 400)
+            wayland.click(game, geometry.columnCentre(column), 400)
             cells, player = frames.settleTokens([column], cells, player)
             wayland.waitForFrame(game, frames.boardFrame(self.artwork, cells, player, column),
                          "the token after a click on column %d" % column)
@@ -582,7 +613,63 @@ class SwayScaledTest(SwayTestCase):
         self.playMoves(game, {}, frames.red, "2")
 
 
-groups = {"weston": [WestonTest, NoSeatTest], "westonScaled": [ScaledOutputsTest], "sway": [SwayTest, SwayScaledTest]}
+# --- mutter ------------------------------------------------------------------
+
+
+class MutterTest(CompositorTestCase):
+    """GNOME's compositor, which draws no title bar and keeps a window within
+    the least and largest size it asks for: libdecor's title bar above the
+    whole picture."""
+
+    outputSize = (1200, 900)
+    scale = 1
+
+    @classmethod
+    def setUpClass(cls):
+        cls.screen = (cls.outputSize[0] + 24, cls.outputSize[1] + 24)
+        super().setUpClass()
+
+    @classmethod
+    def startCompositor(cls, display):
+        return wayland.startMutter(display, cls.outputSize, cls.scale)
+
+    def test_theWholePictureTheArrowATokenThenTheCloseButton(self):
+        game = self.startGame({"WAYLAND_DEBUG": "client"}, pointerAt=(5, 5))
+        self.findGame(game)
+        wayland.movePointer(game, geometry.columnCentre(2), 60)
+        wayland.waitForFrame(game, frames.boardFrame(self.artwork, {}, frames.red, 2), "the arrow over column 2")
+        self.playMoves(game, {}, frames.red, "6")
+        # The window's limits and its geometry are one size, the picture's
+        # and the title bar's, and the buffers hold the whole picture.
+        requests = harness.gameOutput(game)
+        committed = committedSizes(requests)
+        self.assertTrue(committed, requests[-2000:])
+        frameSize = (geometry.screenSize[0], committed[0][2][1])
+        self.assertGreater(frameSize[1], geometry.screenSize[1])
+        self.assertEqual(set(committed), {(frameSize, frameSize, frameSize)}, "least, largest and geometry")
+        self.assertEqual(set(attachedBufferSizes(requests)), {tuple(self.scale * side for side in geometry.screenSize)})
+        wayland.click(game, geometry.screenSize[0] - closeButtonFromTopRight[0], -closeButtonFromTopRight[1])
+        self.assertEqual(harness.waitForExit(game), 0, harness.gameOutput(game)[-2000:])
+
+    def test_theAnnouncementAndThePromptAreSeenWhole(self):
+        game = self.startGame(pointerAt=(5, 5))
+        self.findGame(game)
+        harness.focusWindow(game)  # mutter's X window takes the X keyboard
+        self.playMoves(game, {}, frames.red, "343434")
+        wayland.click(game, geometry.columnCentre(3), 400)
+        announcement = frames.announcementFrame(self.font, frames.red)
+        expectFrameStays(game, announcement, "the announcement that red won, with its question")
+        harness.pressKey(game, "n")
+        self.assertEqual(harness.waitForExit(game), 0, harness.gameOutput(game))
+
+
+class MutterScaledTest(MutterTest):
+    outputSize = (1800, 1600)  # its pixels: 900 x 800 surface pixels
+    scale = 2
+
+
+groups = {"weston": [WestonTest, NoSeatTest], "westonScaled": [ScaledOutputsTest], "sway": [SwayTest, SwayScaledTest],
+          "mutter": [MutterTest, MutterScaledTest]}
 
 
 def main():
