@@ -26,9 +26,12 @@ set(platformWaylandSources
   platform/wayland/waylandConnection.cpp
   platform/wayland/waylandInput.cpp
   platform/wayland/waylandOutputs.cpp
-  platform/wayland/waylandSocket.cpp
   platform/wayland/waylandSurface.cpp
   platform/wayland/waylandWindow.cpp)
+# Where the compositor's socket is, and a connect to it that does not wait:
+# the Wayland window's and the chooser's, free of the window libraries.
+set(compositorSocketSources
+  platform/desktop/compositorSocket.cpp)
 # The viererreihe program's choice of window, a library of its own: the unit
 # tests drive it with the environment and sockets of their own.
 set(windowChoiceSources

@@ -25,9 +25,9 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/desktop/compositorSocket.h"
 #include "platform/inputState.h"
 #include "platform/process.h"
-#include "platform/wayland/waylandSocket.h"
 #include "platform/wayland/xdg-decoration-unstable-v1-client-protocol.h"
 #include "platform/wayland/xdg-shell-client-protocol.h"
 

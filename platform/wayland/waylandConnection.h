@@ -19,7 +19,7 @@ struct xdg_wm_base;
 struct zxdg_decoration_manager_v1;
 
 // Connects to the compositor named by WAYLAND_DISPLAY
-// (platform/wayland/waylandSocket.h says where it looks) and binds the
+// (platform/desktop/compositorSocket.h says where it looks) and binds the
 // compositor and shared memory; where the compositor offers to draw title
 // bars (xdg-decoration), its xdg-shell and decoration manager as well. When
 // there is no socket to try, no compositor answers, or one lacks what the

@@ -1,7 +1,7 @@
-// platform/wayland/waylandSocket.cpp - the compositor socket's path from the
+// platform/desktop/compositorSocket.cpp - the compositor socket's path from the
 // environment, and one connect to it that does not wait.
 
-#include "platform/wayland/waylandSocket.h"
+#include "platform/desktop/compositorSocket.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>

@@ -1,4 +1,4 @@
-// platform/wayland/waylandSocket.h - where the compositor's socket is, found
+// platform/desktop/compositorSocket.h - where the compositor's socket is, found
 // as libwayland finds it, and a connect to it that does not wait:
 //
 //   WAYLAND_DISPLAY absolute   that path
@@ -8,7 +8,8 @@
 // a path of longestSocketPath bytes at most, which a socket address holds
 // with its 0 byte. (WAYLAND_SOCKET, a connection handed over ready, is
 // libwayland's own.)
-// Platform layer, game backend, internal to platform/wayland.
+// Platform layer, internal: for the Wayland window and the chooser; links
+// no window library.
 #pragma once
 
 #include <cstddef>
