@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/compositorSocket.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -43,29 +45,19 @@ bool isOpenDescriptor(const char* text) {
     return fcntl(static_cast<int>(descriptor), F_GETFD) != -1 || errno != EBADF;
 }
 
-// The socket's path, or "" when there is none to try.
-std::string socketPath() {
-    const char* name = std::getenv("WAYLAND_DISPLAY");
-    if (name == nullptr) name = "wayland-0";
-    if (name[0] == '/') return name;
-    const char* runtimeFolder = std::getenv("XDG_RUNTIME_DIR");
-    if (runtimeFolder == nullptr) return "";
-    return std::string(runtimeFolder) + "/" + name;
-}
-
 std::uint32_t wordAt(const std::vector<unsigned char>& bytes, std::size_t offset) {
     std::uint32_t word = 0;
     std::memcpy(&word, bytes.data() + offset, sizeof word);
     return word;
 }
 
-// Connects to `path`; a listener whose queue is full may keep the connect
-// waiting, for `timeout` at most. -1 when there is no connection.
+// Connects to `path`, one compositorSocketPath found; a listener whose
+// queue is full may keep the connect waiting, for `timeout` at most. -1
+// when there is no connection.
 int connectWithin(const std::string& path, std::chrono::milliseconds timeout) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof address.sun_path) return -1;
-    path.copy(address.sun_path, path.size());
+    path.copy(address.sun_path, longestSocketPath);
     const int connection = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (connection < 0) return -1;
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
@@ -137,8 +129,11 @@ bool isCompositorAnswering(std::chrono::milliseconds timeout) {
         return isOpenDescriptor(descriptor);
     }
     if (timeout.count() <= 0) return false;
+    // Where the Wayland window finds no socket, it opens no window either.
+    const SocketPath socket = compositorSocketPath();
+    if (socket.place != SocketPlace::found) return false;
     const Clock::time_point deadline = Clock::now() + timeout;
-    const int connection = connectWithin(socketPath(), timeout);
+    const int connection = connectWithin(socket.path, timeout);
     if (connection < 0) return false;
     const bool answers = sendSync(connection) && awaitDone(connection, deadline);
     close(connection);

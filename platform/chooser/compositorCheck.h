@@ -1,13 +1,15 @@
 // platform/chooser/compositorCheck.h - whether a Wayland compositor answers
-// where libwayland would connect, looked at without libwayland.
+// where the Wayland window would connect, looked at without libwayland.
 // Platform layer, the desktop's start: links no window library.
 //
-// Where libwayland connects:
-//   WAYLAND_SOCKET set        that descriptor, already connected (and nothing
-//                             else, even when it is no open descriptor)
-//   WAYLAND_DISPLAY absolute  that socket's path
-//   otherwise                 XDG_RUNTIME_DIR/WAYLAND_DISPLAY ("wayland-0" when
-//                             unset); nowhere when XDG_RUNTIME_DIR is unset
+// Where the Wayland window connects:
+//   WAYLAND_SOCKET set        that descriptor, already connected, which
+//                             libwayland takes (and nothing else, even when
+//                             it is no open descriptor)
+//   otherwise                 the socket platform/desktop/compositorSocket.h
+//                             finds; nowhere where it finds none
+//                             (XDG_RUNTIME_DIR unset, empty or relative, a
+//                             path too long)
 #pragma once
 
 #include <chrono>

@@ -7,7 +7,8 @@
 //
 // a path of longestSocketPath bytes at most, which a socket address holds
 // with its 0 byte. (WAYLAND_SOCKET, a connection handed over ready, is
-// libwayland's own.)
+// libwayland's own.) The Wayland window connects there, and the chooser
+// looks there for a compositor that answers: one rule for both.
 // Platform layer, internal: for the Wayland window and the chooser; links
 // no window library.
 #pragma once

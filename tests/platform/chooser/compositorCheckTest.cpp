@@ -1,7 +1,8 @@
 // tests/platform/chooser/compositorCheckTest.cpp - the look at the
 // compositor: a wl_display.sync over its socket and the wait for that
 // callback's done, with compositors of the test's own that answer, that
-// send what no compositor sends, that hang up and that never answer.
+// send what no compositor sends, that hang up and that never answer; and
+// where it looks for them.
 // Platform layer tests, the desktop's start.
 
 #include "platform/chooser/compositorCheck.h"
@@ -12,11 +13,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/desktop/compositorSocket.h"
 #include "support/fakeCompositor.h"
 
 namespace {
@@ -29,6 +32,8 @@ std::vector<unsigned char> joined(std::initializer_list<std::vector<unsigned cha
     return all;
 }
 
+// The working directory is the runtime folder's parent, where its bare name
+// would lead as a relative XDG_RUNTIME_DIR.
 class CompositorCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,9 +47,12 @@ protected:
         runtimeFolder = pattern;
         setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
         setenv("WAYLAND_DISPLAY", "compositor", 1);
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(std::filesystem::path(runtimeFolder).parent_path());
     }
 
     void TearDown() override {
+        std::filesystem::current_path(previousFolder);
         rmdir(runtimeFolder.c_str());
         for (const auto& [name, value] : saved) {
             if (value) {
@@ -60,6 +68,7 @@ protected:
     std::string runtimeFolder;
 
 private:
+    std::filesystem::path previousFolder;
     std::vector<std::pair<const char*, std::optional<std::string>>> saved;
 };
 
@@ -134,6 +143,37 @@ TEST_F(CompositorCheckTest, TheLookIsOneSyncAndTheConnectionClosedAfterTheAnswer
     ASSERT_TRUE(connection);
     EXPECT_EQ(connection->received, wireWords({1, 12u << 16 | 0, 2}));
     EXPECT_TRUE(connection->closedByClient);
+}
+
+// The look goes where the Wayland window connects
+// (platform/desktop/compositorSocket.h): a compositor where its rule finds
+// no socket is none the window could open on, however well it answers.
+TEST_F(CompositorCheckTest, LooksWhereTheWaylandWindowConnects) {
+    const std::string relativeFolder = std::filesystem::path(runtimeFolder).filename();
+    const std::string longestName(longestSocketPath - runtimeFolder.size() - 1, 'w');
+    const struct {
+        const char* name;
+        std::optional<std::string> waylandDisplay;  // nothing: unset
+        std::string xdgRuntimeDir;
+        std::string listensAt;
+        bool answers;
+    } cases[] = {
+        {"a name in a relative runtime folder", "compositor", relativeFolder, socketPath(), false},
+        {"an absolute path, the runtime folder relative", socketPath(), relativeFolder, socketPath(), true},
+        {"wayland-0 where WAYLAND_DISPLAY is unset", std::nullopt, runtimeFolder, runtimeFolder + "/wayland-0", true},
+        {"the longest path a socket address holds", longestName, runtimeFolder, runtimeFolder + "/" + longestName,
+         true},
+    };
+    for (const auto& c : cases) {
+        if (c.waylandDisplay) {
+            setenv("WAYLAND_DISPLAY", c.waylandDisplay->c_str(), 1);
+        } else {
+            unsetenv("WAYLAND_DISPLAY");
+        }
+        setenv("XDG_RUNTIME_DIR", c.xdgRuntimeDir.c_str(), 1);
+        FakeCompositor compositor(c.listensAt, answeringCompositor());
+        EXPECT_EQ(isCompositorAnswering(milliseconds(500)), c.answers) << c.name;
+    }
 }
 
 }  // namespace

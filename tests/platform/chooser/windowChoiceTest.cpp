@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ void bindStaleSocket(const std::string& path) {
     close(descriptor);
 }
 
+// The working directory is the runtime folder's parent, where its bare name
+// would lead as a relative XDG_RUNTIME_DIR.
 class WindowChoiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,9 +52,12 @@ protected:
         compositor.emplace(runtimeFolder + "/answering", answeringCompositor());
         silent.emplace(runtimeFolder + "/silent", silentCompositor());
         bindStaleSocket(runtimeFolder + "/stale");
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(std::filesystem::path(runtimeFolder).parent_path());
     }
 
     void TearDown() override {
+        std::filesystem::current_path(previousFolder);
         compositor.reset();
         silent.reset();
         unlink((runtimeFolder + "/stale").c_str());
@@ -75,34 +81,47 @@ protected:
     std::optional<FakeCompositor> silent;
 
 private:
+    std::filesystem::path previousFolder;
     std::vector<std::optional<std::string>> saved;
 };
+
+// XDG_RUNTIME_DIR: the runtime folder's path, its name alone, or unset.
+enum class RuntimeFolder { absolute, relative, unset };
 
 struct ChoiceCase {
     const char* name;
     const char* driver;          // SDL_VIDEODRIVER, null: unset
     const char* waylandDisplay;  // WAYLAND_DISPLAY, null: unset; "/..." is made a path in the runtime folder
     bool hasX11Display;          // DISPLAY=:0
-    bool hasRuntimeFolder;       // XDG_RUNTIME_DIR
+    RuntimeFolder folder;
     WindowProgram expected;
 };
 
 const ChoiceCase choiceCases[] = {
-    {"nothing set: X11, which says there is no display", nullptr, nullptr, false, true, WindowProgram::x11},
-    {"an X11 display alone", nullptr, nullptr, true, true, WindowProgram::x11},
-    {"a compositor answering, X11 there too", nullptr, "answering", true, true, WindowProgram::wayland},
-    {"a compositor answering, no X11", nullptr, "answering", false, true, WindowProgram::wayland},
-    {"no socket at WAYLAND_DISPLAY, X11 there", nullptr, "absent", true, true, WindowProgram::x11},
-    {"a socket nobody listens on, X11 there", nullptr, "stale", true, true, WindowProgram::x11},
-    {"a compositor that never answers, X11 there", nullptr, "silent", true, true, WindowProgram::x11},
-    {"no compositor and no X11: Wayland says so", nullptr, "absent", false, true, WindowProgram::wayland},
-    {"an absolute path needs no runtime folder", nullptr, "/answering", true, false, WindowProgram::wayland},
-    {"a name without a runtime folder is nowhere", nullptr, "answering", true, false, WindowProgram::x11},
-    {"driver wayland, nothing answering", "wayland", nullptr, true, true, WindowProgram::wayland},
-    {"driver x11 over an answering compositor", "x11", "answering", true, true, WindowProgram::x11},
-    {"a driver of no window of the game counts as unset", "dummy", "answering", false, true, WindowProgram::wayland},
-    {"an empty driver counts as unset", "", "answering", true, true, WindowProgram::wayland},
-    {"an empty WAYLAND_DISPLAY counts as unset", nullptr, "", false, true, WindowProgram::x11},
+    {"nothing set: X11, which says there is no display", nullptr, nullptr, false, RuntimeFolder::absolute,
+     WindowProgram::x11},
+    {"an X11 display alone", nullptr, nullptr, true, RuntimeFolder::absolute, WindowProgram::x11},
+    {"a compositor answering, X11 there too", nullptr, "answering", true, RuntimeFolder::absolute,
+     WindowProgram::wayland},
+    {"a compositor answering, no X11", nullptr, "answering", false, RuntimeFolder::absolute, WindowProgram::wayland},
+    {"no socket at WAYLAND_DISPLAY, X11 there", nullptr, "absent", true, RuntimeFolder::absolute, WindowProgram::x11},
+    {"a socket nobody listens on, X11 there", nullptr, "stale", true, RuntimeFolder::absolute, WindowProgram::x11},
+    {"a compositor that never answers, X11 there", nullptr, "silent", true, RuntimeFolder::absolute,
+     WindowProgram::x11},
+    {"no compositor and no X11: Wayland says so", nullptr, "absent", false, RuntimeFolder::absolute,
+     WindowProgram::wayland},
+    {"an absolute path needs no runtime folder", nullptr, "/answering", true, RuntimeFolder::unset,
+     WindowProgram::wayland},
+    {"a name without a runtime folder is nowhere", nullptr, "answering", true, RuntimeFolder::unset,
+     WindowProgram::x11},
+    {"a name in a relative runtime folder is nowhere", nullptr, "answering", true, RuntimeFolder::relative,
+     WindowProgram::x11},
+    {"driver wayland, nothing answering", "wayland", nullptr, true, RuntimeFolder::absolute, WindowProgram::wayland},
+    {"driver x11 over an answering compositor", "x11", "answering", true, RuntimeFolder::absolute, WindowProgram::x11},
+    {"a driver of no window of the game counts as unset", "dummy", "answering", false, RuntimeFolder::absolute,
+     WindowProgram::wayland},
+    {"an empty driver counts as unset", "", "answering", true, RuntimeFolder::absolute, WindowProgram::wayland},
+    {"an empty WAYLAND_DISPLAY counts as unset", nullptr, "", false, RuntimeFolder::absolute, WindowProgram::x11},
 };
 
 TEST_F(WindowChoiceTest, ChoosesByTheEnvironmentAndTheCompositorsSocket) {
@@ -117,7 +136,10 @@ TEST_F(WindowChoiceTest, ChoosesByTheEnvironmentAndTheCompositorsSocket) {
             setenv("WAYLAND_DISPLAY", waylandDisplay.c_str(), 1);
         }
         if (choice.hasX11Display) setenv("DISPLAY", ":0", 1);
-        if (choice.hasRuntimeFolder) setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
+        if (choice.folder == RuntimeFolder::absolute) setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
+        if (choice.folder == RuntimeFolder::relative) {
+            setenv("XDG_RUNTIME_DIR", std::filesystem::path(runtimeFolder).filename().c_str(), 1);
+        }
         EXPECT_EQ(chooseWindowProgram(), choice.expected);
     }
 }
