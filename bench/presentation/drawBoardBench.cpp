@@ -1,6 +1,6 @@
 // bench/presentation/drawBoardBench.cpp - the time to compose one frame, by
-// the game and by its peers, against the floor of one page-sized memset plus
-// one page-sized memcpy. Each benchmark runs its variants in turn in every
+// the game and by a plain per-pixel loop, against the floor of one page-sized
+// memset plus one page-sized memcpy. Each benchmark runs its variants in turn in every
 // iteration, so all of them meet the same machine; its own time is the
 // game's, and counters give each variant's time (microseconds) and the ratios.
 
@@ -24,32 +24,24 @@ double secondsBetween(Clock::time_point start, Clock::time_point end) {
 struct VariantTimes {
     double floor = 0;
     double game = 0;
-    double sdl = 0;
     double loops = 0;
 };
-
-SDL_Surface* makeSdlPage() {
-    return SDL_CreateRGBSurfaceWithFormat(0, screenWidthPixels, screenHeightPixels, 32, SDL_PIXELFORMAT_ARGB8888);
-}
 
 void reportTimes(benchmark::State& state, const VariantTimes& times) {
     const double perIteration = 1e6 / static_cast<double>(state.iterations());
     state.counters["floor_us"] = times.floor * perIteration;
     state.counters["game_us"] = times.game * perIteration;
-    if (times.sdl > 0) state.counters["sdl_us"] = times.sdl * perIteration;
     if (times.loops > 0) state.counters["loops_us"] = times.loops * perIteration;
     state.counters["game/floor"] = times.game / times.floor;
-    if (times.sdl > 0) state.counters["sdl/game"] = times.sdl / times.game;
     if (times.loops > 0) state.counters["loops/game"] = times.loops / times.game;
 }
 
 // Times, in every iteration one after the other: the page floor, the game's
-// own frame, the SDL frame and, `withLoops`, the plain per-pixel loops.
+// own frame and, `withLoops`, the plain per-pixel loops.
 void timeFrameVariants(benchmark::State& state, const FrameScene& scene, bool withLoops) {
     state.SetLabel(scene.name);
     std::vector<std::uint32_t> floorPage(pagePixels());
     std::vector<std::uint32_t> loopPage(withLoops ? pagePixels() : 0);
-    SDL_Surface* sdlPage = makeSdlPage();
     prepareScene(scene);
     VariantTimes times;
     for (auto _ : state) {
@@ -60,21 +52,16 @@ void timeFrameVariants(benchmark::State& state, const FrameScene& scene, bool wi
         benchmark::DoNotOptimize(composeWithGame(scene));
         benchmark::ClobberMemory();
         const Clock::time_point gameDone = Clock::now();
-        composeWithSdl(scene, sdlPage);
-        benchmark::ClobberMemory();
-        const Clock::time_point sdlDone = Clock::now();
         if (withLoops) {
             composeWithLoops(scene, loopPage.data());
             benchmark::ClobberMemory();
-            times.loops += secondsBetween(sdlDone, Clock::now());
+            times.loops += secondsBetween(gameDone, Clock::now());
         }
         times.floor += secondsBetween(start, floorDone);
         times.game += secondsBetween(floorDone, gameDone);
-        times.sdl += secondsBetween(gameDone, sdlDone);
         state.SetIterationTime(secondsBetween(floorDone, gameDone));
     }
     reportTimes(state, times);
-    SDL_FreeSurface(sdlPage);
 }
 
 // Range 0..3: the scenes of benchScenes().

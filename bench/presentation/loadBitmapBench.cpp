@@ -1,8 +1,6 @@
 // bench/presentation/loadBitmapBench.cpp - the time to load image files with
-// the game's loadBitmap against SDL_LoadBMP plus SDL_ConvertSurfaceFormat to
-// ARGB8888, in turn in every iteration. The benchmark's own time is the
-// game's; counters give both times (microseconds), their ratio and the file
-// size (kilobytes).
+// the game's loadBitmap; counters give it (microseconds) and the file size
+// (kilobytes).
 
 #include <benchmark/benchmark.h>
 
@@ -23,23 +21,17 @@ double secondsBetween(Clock::time_point start, Clock::time_point end) {
 
 void loadFiles(benchmark::State& state, const std::vector<std::string>& files) {
     double game = 0;
-    double sdl = 0;
     std::uintmax_t bytes = 0;
     for (const std::string& file : files) bytes += std::filesystem::file_size(file);
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         for (const std::string& file : files) loadWithGame(file);
-        const Clock::time_point gameDone = Clock::now();
-        for (const std::string& file : files) loadWithSdl(file);
-        const Clock::time_point sdlDone = Clock::now();
-        game += secondsBetween(start, gameDone);
-        sdl += secondsBetween(gameDone, sdlDone);
-        state.SetIterationTime(secondsBetween(start, gameDone));
+        const double seconds = secondsBetween(start, Clock::now());
+        game += seconds;
+        state.SetIterationTime(seconds);
     }
     const double perIteration = 1e6 / static_cast<double>(state.iterations());
     state.counters["game_us"] = game * perIteration;
-    state.counters["sdl_us"] = sdl * perIteration;
-    state.counters["game/sdl"] = game / sdl;
     state.counters["file_kB"] = static_cast<double>(bytes) / 1000;
 }
 

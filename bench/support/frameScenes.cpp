@@ -1,4 +1,4 @@
-// bench/support/frameScenes.cpp - the scenes and the three other ways of
+// bench/support/frameScenes.cpp - the scenes and the two other ways of
 // composing them.
 
 #include "support/frameScenes.h"
@@ -24,14 +24,12 @@ namespace {
 constexpr std::uint32_t rgbMask = 0x00FFFFFF;
 constexpr int pointerY = 300;
 
-// A picture as plain pixels, and as an SDL surface set up to copy the way the
-// game's opaque or transparent copy does.
+// A picture as the game holds it and as plain pixels.
 struct BenchPicture {
     Image image = nullptr;
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
-    SDL_Surface* surface = nullptr;
 };
 
 struct BenchArtwork {
@@ -87,22 +85,6 @@ bool loadPicture(const char* fileName, BenchPicture& picture, Image& asset) {
         picture.pixels.insert(picture.pixels.end(), row, row + picture.width);
     }
     return true;
-}
-
-// Blend mode none everywhere: the background copies its alpha as it is;
-// sprites hold alpha 0 and skip their colour key, as the transparent copy does.
-void makeSurface(BenchPicture& picture, bool transparent) {
-    picture.surface = SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; y < picture.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(picture.surface->pixels) +
-                                                     static_cast<std::size_t>(y) * picture.surface->pitch);
-        for (int x = 0; x < picture.width; ++x) {
-            const std::uint32_t pixel = picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
-            row[x] = transparent ? pixel & rgbMask : pixel;
-        }
-    }
-    SDL_SetSurfaceBlendMode(picture.surface, SDL_BLENDMODE_NONE);
-    if (transparent) SDL_SetColorKey(picture.surface, SDL_TRUE, transparentColour);
 }
 
 void copyWithGame(const SceneCopy& copy) {
@@ -164,19 +146,12 @@ bool openBenchScreen() {
     openScreen(screenWidthPixels, screenHeightPixels, screenBitsPerPixel, screenPages);
     lockScreen();
     gameAssets = GameAssets{};
-    const bool loaded = loadPicture(backgroundFileName, artwork.background, gameAssets.background) &&
-                        loadPicture(redTokenFileName, artwork.redToken, gameAssets.redToken) &&
-                        loadPicture(yellowTokenFileName, artwork.yellowToken, gameAssets.yellowToken) &&
-                        loadPicture(neutralArrowFileName, artwork.neutralArrow, gameAssets.neutralArrow) &&
-                        loadPicture(yellowArrowFileName, artwork.yellowArrow, gameAssets.yellowArrow) &&
-                        loadPicture(redArrowFileName, artwork.redArrow, gameAssets.redArrow);
-    if (!loaded) return false;
-    makeSurface(artwork.background, false);
-    for (BenchPicture* sprite :
-         {&artwork.redToken, &artwork.yellowToken, &artwork.neutralArrow, &artwork.redArrow, &artwork.yellowArrow}) {
-        makeSurface(*sprite, true);
-    }
-    return true;
+    return loadPicture(backgroundFileName, artwork.background, gameAssets.background) &&
+           loadPicture(redTokenFileName, artwork.redToken, gameAssets.redToken) &&
+           loadPicture(yellowTokenFileName, artwork.yellowToken, gameAssets.yellowToken) &&
+           loadPicture(neutralArrowFileName, artwork.neutralArrow, gameAssets.neutralArrow) &&
+           loadPicture(yellowArrowFileName, artwork.yellowArrow, gameAssets.yellowArrow) &&
+           loadPicture(redArrowFileName, artwork.redArrow, gameAssets.redArrow);
 }
 
 void prepareScene(const FrameScene& scene) {
@@ -223,14 +198,6 @@ void composeWithLoops(const FrameScene& scene, std::uint32_t* page) {
     }
 }
 
-void composeWithSdl(const FrameScene& scene, SDL_Surface* page) {
-    SDL_FillRect(page, nullptr, screenBackgroundColour);
-    for (const SceneCopy& copy : listSceneCopies(scene)) {
-        SDL_Rect place{copy.x, copy.y, copy.picture->width, copy.picture->height};
-        SDL_BlitSurface(copy.picture->surface, nullptr, page, &place);
-    }
-}
-
 void composeFloor(std::uint32_t* page) {
     std::memset(page, 0, pagePixels() * sizeof(std::uint32_t));
     benchmark::ClobberMemory();  // the memcpy must not make the memset look useless
@@ -242,8 +209,6 @@ std::size_t pagePixels() { return static_cast<std::size_t>(screenWidthPixels) * 
 bool checkFramePixels() {
     bool same = true;
     std::vector<std::uint32_t> loops(pagePixels());
-    SDL_Surface* sdlPage =
-        SDL_CreateRGBSurfaceWithFormat(0, screenWidthPixels, screenHeightPixels, 32, SDL_PIXELFORMAT_ARGB8888);
     std::vector<FrameScene> scenes = benchScenes();
     for (int tokens = 0; tokens <= boardCells; tokens += 7) scenes.push_back(sceneWithTokens(tokens));
     // Read without counting as a change, so that each scene's first frame
@@ -252,16 +217,11 @@ bool checkFramePixels() {
     for (const FrameScene& scene : scenes) {
         prepareScene(scene);
         composeWithLoops(scene, loops.data());
-        composeWithSdl(scene, sdlPage);
-        same = samePicture(scene.name + ", SDL against the per-pixel loop", loops.data(),
-                           static_cast<const std::uint32_t*>(sdlPage->pixels)) &&
-               same;
         composeUnchangedWithGame(scene);
         same = samePicture(scene.name + ", the game after another frame", loops.data(), page) && same;
         composeUnchangedWithGame(scene);
         same = samePicture(scene.name + ", the game unchanged", loops.data(), page) && same;
         same = samePicture(scene.name + ", the game composing", loops.data(), composeWithGame(scene)) && same;
     }
-    SDL_FreeSurface(sdlPage);
     return same;
 }

@@ -1,16 +1,12 @@
-// bench/support/frameScenes.h - one frame of the game composed four ways, so
+// bench/support/frameScenes.h - one frame of the game composed three ways, so
 // the benchmarks can time them side by side and check they agree pixel for
 // pixel:
 //   - by the game: clearScreen and drawBoard (or, for a scene drawBoard
 //     never draws, clearScreen and the same copies one by one) into page 0;
 //   - by a straightforward per-pixel loop over plain arrays;
-//   - by SDL: SDL_FillRect and SDL_BlitSurface into an ARGB8888 surface, the
-//     sprites stored with alpha 0 and colour-keyed, every blend mode none;
 //   - and the floor: one page-sized memset and one page-sized memcpy.
-// Everything runs on the headless backend; SDL needs no window for surfaces.
+// Everything runs on the headless backend.
 #pragma once
-
-#include <SDL.h>
 
 #include <cstdint>
 #include <string>
@@ -38,7 +34,7 @@ FrameScene sceneWithTokens(int tokens);
 // Opens the headless 800 x 700 screen, takes its lock for good (so no
 // picture reaches the headless window, whose recording is not under test),
 // loads the game's six images from the working directory with loadBitmap,
-// and makes the plain arrays and SDL surfaces of the same pixels. False, with
+// and makes the plain arrays of the same pixels. False, with
 // a message on standard error, when an image file is missing.
 bool openBenchScreen();
 
@@ -57,9 +53,6 @@ void composeUnchangedWithGame(const FrameScene& scene);
 
 // The per-pixel loop into `page` (800 x 700).
 void composeWithLoops(const FrameScene& scene, std::uint32_t* page);
-
-// SDL into `page`, an 800 x 700 ARGB8888 surface.
-void composeWithSdl(const FrameScene& scene, SDL_Surface* page);
 
 // One page-sized memset and one page-sized memcpy of the background into `page`.
 void composeFloor(std::uint32_t* page);

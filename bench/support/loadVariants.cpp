@@ -1,12 +1,8 @@
-// bench/support/loadVariants.cpp - loading with the game and with SDL.
+// bench/support/loadVariants.cpp - the files to load, and loading with the game.
 
 #include "support/loadVariants.h"
 
-#include <SDL.h>
-
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -39,43 +35,6 @@ std::string writePicture(const std::string& path, int width, int height, const s
 // benchmark that loads a million times must not keep a million traces.
 void forgetTraces() {
     if (openedFiles().size() > 1000) resetHeadless();
-}
-
-int channelDifference(std::uint32_t first, std::uint32_t second) {
-    int largest = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int difference = static_cast<int>(first >> shift & 0xFF) - static_cast<int>(second >> shift & 0xFF);
-        largest = std::max(largest, std::abs(difference));
-    }
-    return largest;
-}
-
-// `tolerance`: the largest difference allowed in any channel.
-bool sameLoad(const std::string& fileName, int tolerance = 0) {
-    Image image = loadBitmap(fileName.c_str());
-    const std::vector<std::uint32_t> game = imagePixels(image);
-    SDL_Surface* loaded = SDL_LoadBMP(fileName.c_str());
-    SDL_Surface* converted =
-        loaded == nullptr ? nullptr : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    bool same = converted != nullptr && converted->w == imageWidth(image) && converted->h == imageHeight(image);
-    for (int y = 0; same && y < converted->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(converted->pixels) +
-                                                                 static_cast<std::size_t>(y) * converted->pitch);
-        for (int x = 0; same && x < converted->w; ++x) {
-            const std::uint32_t expected = row[x];
-            const std::uint32_t got = game[static_cast<std::size_t>(y) * converted->w + x];
-            if (channelDifference(got, expected) > tolerance) {
-                std::fprintf(stderr, "bench: %s loads differently at (%d, %d): %08X, SDL %08X\n", fileName.c_str(), x,
-                             y, got, expected);
-                same = false;
-            }
-        }
-    }
-    if (converted == nullptr) std::fprintf(stderr, "bench: SDL cannot load %s: %s\n", fileName.c_str(), SDL_GetError());
-    SDL_FreeSurface(converted);
-    SDL_FreeSurface(loaded);
-    destroyImage(image);
-    return same;
 }
 
 }  // namespace
@@ -111,21 +70,4 @@ std::string sizedFile(int width) {
 void loadWithGame(const std::string& fileName) {
     destroyImage(loadBitmap(fileName.c_str()));
     forgetTraces();
-}
-
-void loadWithSdl(const std::string& fileName) {
-    SDL_Surface* loaded = SDL_LoadBMP(fileName.c_str());
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(converted);
-    SDL_FreeSurface(loaded);
-}
-
-bool checkLoadPixels() {
-    bool same = true;
-    // SDL widens a 5-bit channel to v * 255 / 31 rounded down, the game
-    // repeats its top bits (v * 8 + v / 4): they differ by 1 at most.
-    for (const int bits : bmpBitDepths) same = sameLoad(formatFile(bits), bits == 16 ? 1 : 0) && same;
-    for (const char* fileName : gameImageFiles) same = sameLoad(fileName) && same;
-    same = sameLoad(sizedFile(100)) && same;
-    return same;
 }

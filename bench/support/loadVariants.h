@@ -1,6 +1,5 @@
-// bench/support/loadVariants.h - one image file loaded two ways: by the game's
-// loadBitmap, and by SDL_LoadBMP followed by SDL_ConvertSurfaceFormat to
-// ARGB8888; and the files to load.
+// bench/support/loadVariants.h - the image files the load benchmarks time, in
+// each format and size, and their load by the game's loadBitmap.
 #pragma once
 
 #include <string>
@@ -16,10 +15,3 @@ std::string sizedFile(int width);
 extern const char* const gameImageFiles[6];
 
 void loadWithGame(const std::string& fileName);
-void loadWithSdl(const std::string& fileName);
-
-// Loads every format file and the six game images both ways and compares
-// the pixels (16-bit channels may differ by 1: the two widen 5 bits
-// differently); reports differences on standard error. True when all agree.
-// Needs openBenchScreen first.
-bool checkLoadPixels();
