@@ -1,5 +1,5 @@
 """The budget and its verdict: for each item, whether the run's figures keep
-it. The X11 window is held to the plainest SDL window loop, measured beside
+it. The X11 window is held to the plainest XCB window loop, measured beside
 it; the Wayland window to the X11 window, measured beside it."""
 
 from scenarios import idleScenarios, waylandIdleScenarios
@@ -15,8 +15,8 @@ def playRounds(figures, window):
 
 def programFacts(figures, program):
     """Every set of facts taken of `program` ("game", "waylandGame" or
-    "sdlWindowLoop") anywhere in the run: at start-up, idle, moving, in play."""
-    idleNames = {"game": list(idleScenarios), "sdlWindowLoop": ["sdlWindowLoop"],
+    "xcbWindowLoop") anywhere in the run: at start-up, idle, moving, in play."""
+    idleNames = {"game": list(idleScenarios), "xcbWindowLoop": ["xcbWindowLoop"],
                  "waylandGame": ["wayland." + scenario for scenario in waylandIdleScenarios]}[program]
     found = [figures["startup"]["facts"][program]]
     found += [figures["idle"][name] for name in idleNames]
@@ -52,12 +52,12 @@ def budgetItems(figures):
           % (moving["game"]["percentOfACore"], moving["game"]["wakeupsPerSecond"], moving["movesPerSecond"],
              moving["seconds"]))
     medians = startup["medianMilliseconds"]
-    check("X11 first window <= %g x sdlWindowLoop" % x11Budget["startupRatio"],
+    check("X11 first window <= %g x xcbWindowLoop" % x11Budget["startupRatio"],
           startup["ratio"] <= x11Budget["startupRatio"],
           "%.3f x (%.1f ms against %.1f ms, medians of %d)"
-          % (startup["ratio"], medians["game"], medians["sdlWindowLoop"], len(startup["milliseconds"]["game"])))
-    game, loop = peakResidentKilobytes(figures, "game"), peakResidentKilobytes(figures, "sdlWindowLoop")
-    check("X11 peak resident memory <= %g x sdlWindowLoop" % x11Budget["peakResidentRatio"],
+          % (startup["ratio"], medians["game"], medians["xcbWindowLoop"], len(startup["milliseconds"]["game"])))
+    game, loop = peakResidentKilobytes(figures, "game"), peakResidentKilobytes(figures, "xcbWindowLoop")
+    check("X11 peak resident memory <= %g x xcbWindowLoop" % x11Budget["peakResidentRatio"],
           game / loop <= x11Budget["peakResidentRatio"],
           "%.3f x (%.1f MB against %.1f MB)" % (game / loop, game / 1024, loop / 1024))
 

@@ -1,7 +1,7 @@
 """One start of a program under bench/firstFrameProbe: the time from its
 exec to the first read of a screen pixel that shows the board's colour, the
 gap since the read before it (the picture came somewhere in that gap), and
-the process's facts 0.3 s later; then SIGTERM, which the game and the SDL
+the process's facts 0.3 s later; then SIGTERM, which the game and the XCB
 loop take as the close request."""
 
 import os

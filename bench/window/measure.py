@@ -11,7 +11,7 @@ Usage:
 reference programs and tests/window/sendCloseRequest. --game measures
 another build's viererreihe (with its two window programs beside it) in
 place of the build's own, on the same references. The references are the
-plainest SDL window loop (bench/sdlWindowLoop, which draws every 25 ms), the
+plainest XCB window loop (bench/xcbWindowLoop, which draws every 25 ms), the
 same program with --wait (it sleeps until input and draws only when
 uncovered) and a loop that only sleeps 25 ms at a time (bench/sleepLoop).
 Every figure comes from the same run, in the order of scenarios.py:
@@ -62,11 +62,11 @@ def buildPaths(build, game=None):
     """The programs the run needs from the build directory (the game from
     `game` when given); ends the run with status 2 when one is missing."""
     paths = {"build": build, "game": os.path.abspath(game) if game else os.path.join(build, "viererreihe"),
-             "sdlLoop": os.path.join(build, "bench", "sdlWindowLoop"),
+             "xcbLoop": os.path.join(build, "bench", "xcbWindowLoop"),
              "sleepLoop": os.path.join(build, "bench", "sleepLoop"),
              "probe": os.path.join(build, "bench", "firstFrameProbe"),
              "closeTool": os.path.join(build, "tests", "window", "sendCloseRequest")}
-    for name in ("game", "sdlLoop", "sleepLoop", "probe", "closeTool"):
+    for name in ("game", "xcbLoop", "sleepLoop", "probe", "closeTool"):
         if not os.access(paths[name], os.X_OK):
             print("measure: %s is missing; build first" % paths[name], file=sys.stderr)
             sys.exit(2)

@@ -26,16 +26,16 @@ def printTable(figures):
     print("|---|---|---|---|---|---|---|")
     rows = [("Viererreihe, X11", "game", "pointerOverColumn"),
             ("Viererreihe, Wayland (weston)", "waylandGame", "wayland.pointerOverColumn"),
-            ("sdlWindowLoop", "sdlWindowLoop", "sdlWindowLoop")]
+            ("xcbWindowLoop", "xcbWindowLoop", "xcbWindowLoop")]
     for label, program, idleName in rows:
         startFacts = startup["facts"][program]
         print("| %s | %.1f ms | %s | %s | %.1f MB | %d | %d, graphics: %s |"
               % (label, medians[program], usageText(idle[idleName]), usageText(moving[program]),
                  peakResidentKilobytes(figures, program) / 1024, startFacts["threads"], startFacts["libraryCount"],
                  ", ".join(startFacts["graphicsLibraries"]) or "none"))
-    print("| sdlWindowLoop --wait | | %s | %s | %.1f MB | | |"
-          % (usageText(idle["sdlWindowLoopWait"]), usageText(moving["sdlWindowLoopWait"]),
-             moving["sdlWindowLoopWait"]["peakResidentKilobytes"] / 1024))
+    print("| xcbWindowLoop --wait | | %s | %s | %.1f MB | | |"
+          % (usageText(idle["xcbWindowLoopWait"]), usageText(moving["xcbWindowLoopWait"]),
+             moving["xcbWindowLoopWait"]["peakResidentKilobytes"] / 1024))
     print("| sleepLoop | | %s | | %.1f MB | | |" % (usageText(idle["sleepLoop"]),
                                                    idle["sleepLoop"]["peakResidentKilobytes"] / 1024))
 

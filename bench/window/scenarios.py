@@ -1,7 +1,7 @@
 """The measured parts of a run, each with every program's figures from the
 same moments:
 
-  start-up   the X11 game, sdlWindowLoop and the Wayland game started in
+  start-up   the X11 game, xcbWindowLoop and the Wayland game started in
              turn, each time under the probe (firstWindow.py), after one
              start of each that is not counted (it fills the page cache,
              and weston fades its output in from black when it starts).
@@ -11,7 +11,7 @@ same moments:
              (c) with another window (xmessage) focused, (d) waiting at the
              round-end prompt; the three references; and the Wayland game in
              (a), (b) and (d), each on a weston of its own.
-  moving     the pointer moving over X11 game (b), the two SDL windows and
+  moving     the pointer moving over X11 game (b), the two XCB windows and
              Wayland game (b), at the same moments.
   play       the X11 and the Wayland game playing rounds side by side.
 """
@@ -41,14 +41,14 @@ idleScenarios = {
 # random place, most often over the board: Wayland has no case (c).
 waylandIdleScenarios = {name: text for name, text in idleScenarios.items() if name != "unfocused"}
 references = {
-    "sdlWindowLoop": "sdlWindowLoop (draws every 25 ms)",
-    "sdlWindowLoopWait": "sdlWindowLoop --wait (sleeps until input)",
+    "xcbWindowLoop": "xcbWindowLoop (draws every 25 ms)",
+    "xcbWindowLoopWait": "xcbWindowLoop --wait (sleeps until input)",
     "sleepLoop": "sleepLoop (sleeps 25 ms at a time)",
 }
 
 
 def measureStartup(paths, runs):
-    names = ("game", "sdlWindowLoop", "waylandGame")
+    names = ("game", "xcbWindowLoop", "waylandGame")
     times = {name: [] for name in names}
     gaps, startFacts = [], {name: [] for name in names}
     with x11.displays(1, x11.startupScreen) as (display,):
@@ -58,7 +58,7 @@ def measureStartup(paths, runs):
             face = (boards.probeX, boards.probeY)
             waylandPixel = wayland.outputPoint(compositor, [p + w for p, w in zip(face, wayland.startupWindowPlace)])
             starts = {"game": (x11Environment, face, [paths["game"]]),
-                      "sdlWindowLoop": (x11Environment, face, [paths["sdlLoop"], "%06X" % paths["faceColour"]]),
+                      "xcbWindowLoop": (x11Environment, face, [paths["xcbLoop"], "%06X" % paths["faceColour"]]),
                       "waylandGame": (wayland.gameEnvironment(compositor), waylandPixel, [paths["game"]])}
             harness.movePointerOnScreen(compositor.display, *wayland.outputPoint(compositor, (0, 0)))
             for name in names:
@@ -73,7 +73,7 @@ def measureStartup(paths, runs):
             wayland.stopCompositor(compositor)
     medians = {name: statistics.median(times[name]) for name in names}
     return {"milliseconds": times, "medianMilliseconds": medians,
-            "ratio": medians["game"] / medians["sdlWindowLoop"],
+            "ratio": medians["game"] / medians["xcbWindowLoop"],
             "waylandRatio": medians["waylandGame"] / medians["game"],
             "medianPollGapMilliseconds": statistics.median(gaps),
             "facts": {name: {"peakResidentKilobytes": max(f["peakResidentKilobytes"] for f in startFacts[name]),
@@ -112,8 +112,8 @@ def measureIdleAndMoving(paths, colours, artwork, options):
                          for scenario, game in waylandGames.items()]
                 for future in done:
                     future.result()
-            loops["sdlWindowLoop"] = x11.startWindow(paths, screens[-2], ["%06X" % colours["face"]])
-            loops["sdlWindowLoopWait"] = x11.startWindow(paths, screens[-1], ["%06X" % colours["face"], "--wait"])
+            loops["xcbWindowLoop"] = x11.startWindow(paths, screens[-2], ["%06X" % colours["face"]])
+            loops["xcbWindowLoopWait"] = x11.startWindow(paths, screens[-1], ["%06X" % colours["face"], "--wait"])
             sleeper = x11.startProcess([paths["sleepLoop"]])
             time.sleep(settleSeconds)
             # The pictures the windows must keep showing, taken once they have settled.

@@ -1,4 +1,4 @@
-"""The X11 window in the measurement: the game and the SDL reference windows,
+"""The X11 window in the measurement: the game and the XCB reference windows,
 each on an Xvfb of its own, started, played into a scenario, checked and
 closed, through tests/window/windowHarness.py."""
 
@@ -39,8 +39,8 @@ def displays(count, screen):
 
 
 def startWindow(paths, display, arguments=()):
-    """The game (no `arguments`) or sdlWindowLoop with `arguments`, its window found."""
-    executable = paths["sdlLoop"] if arguments else paths["game"]
+    """The game (no `arguments`) or xcbWindowLoop with `arguments`, its window found."""
+    executable = paths["xcbLoop"] if arguments else paths["game"]
     window = harness.startGame(executable, paths["build"], display, arguments=arguments)
     harness.findWindow(window)
     return window
