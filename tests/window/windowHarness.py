@@ -104,11 +104,12 @@ def _deadline(timeoutSeconds):
 # --- the virtual display ---------------------------------------------------
 
 
-def startXvfb(screen="1024x768x24", timeoutSeconds=defaultTimeoutSeconds):
-    """Starts Xvfb on a display number it picks itself (-displayfd)."""
+def startXvfb(screen="1024x768x24", timeoutSeconds=defaultTimeoutSeconds, arguments=()):
+    """Starts Xvfb on a display number it picks itself (-displayfd), with
+    `arguments` of Xvfb's own (such as "-extension", "MIT-SHM") after ours."""
     readEnd, writeEnd = os.pipe()
     process = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(writeEnd), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"],
+        ["Xvfb", "-displayfd", str(writeEnd), "-screen", "0", screen, "-nolisten", "tcp", "-noreset", *arguments],
         pass_fds=(writeEnd,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
         preexec_fn=dieWithParent)
     os.close(writeEnd)
