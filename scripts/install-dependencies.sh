@@ -22,6 +22,8 @@ debianPackagePackages=(
 testPackages=(
   # the unit tests, benchmarks, the fuzzer, sanitizers and the clang build
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev llvm
+  # the benchmarks' reference window: libxcb and its MIT-SHM extension
+  libxcb1-dev libxcb-shm0-dev
   # the layout of the C++ files (.clang-format)
   clang-format
   # the real window: a virtual display, input, keyboard layouts, screenshots,
