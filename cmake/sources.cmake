@@ -13,48 +13,58 @@ set(platformCoreSources
   platform/process.cpp
   platform/screen.cpp
   platform/text.cpp)
-# The two window programs share the clock; each has its window's own files,
-# which implement platform/backend.h and platform/process.h.
+# What the native windows share at run time: the clock, the one wait over
+# a connection, the close signals and a deadline, and the words that say why
+# no window opens. Each window has its own files beside them, which
+# implement platform/backend.h and platform/process.h.
 set(platformDesktopSources
-  platform/desktop/desktopClock.cpp)
+  platform/desktop/desktopClock.cpp
+  platform/desktop/desktopFailure.cpp
+  platform/desktop/desktopWait.cpp)
 set(platformX11Sources
-  platform/sdl/sdlEvents.cpp
-  platform/sdl/sdlWindow.cpp
-  platform/sdl/x11Connection.cpp
-  platform/sdl/x11Start.cpp)
+  platform/x11/x11Connection.cpp
+  platform/x11/x11Input.cpp
+  platform/x11/x11Keyboard.cpp
+  platform/x11/x11Picture.cpp
+  platform/x11/x11Window.cpp
+  # its icon, the token the icon themes show
+  tools/tokenIcon.cpp)
 set(platformWaylandSources
   platform/wayland/waylandConnection.cpp
   platform/wayland/waylandInput.cpp
   platform/wayland/waylandOutputs.cpp
   platform/wayland/waylandSurface.cpp
   platform/wayland/waylandWindow.cpp)
-# Where the compositor's socket is, and a connect to it that does not wait:
-# the Wayland window's and the chooser's, free of the window libraries.
-set(compositorSocketSources
-  platform/desktop/compositorSocket.cpp)
+# Where the displays are: the compositor's socket and a connect to it that
+# does not wait, and what DISPLAY names; the windows' and the chooser's,
+# free of the window libraries.
+set(displayPlaceSources
+  platform/desktop/compositorSocket.cpp
+  platform/desktop/xDisplayName.cpp)
 # The viererreihe program's choice of window, a library of its own: the unit
 # tests drive it with the environment and sockets of their own.
 set(windowChoiceSources
   platform/chooser/compositorCheck.cpp
   platform/chooser/windowChoice.cpp
   platform/chooser/xServerCheck.cpp)
-# What both desktop windows share beyond the clock (the key rule, the
-# picture's place in a window of another size, where a picture differs from
-# the one a window shows), each window's way to the key rule, and the X11
-# window's reading of the pointer: libraries of their own, so the unit tests
-# drive them (with SDL's events as it hands them over, with keymaps compiled
-# by name, with pictures of their own) without a window or a compositor.
+# What the native windows share beyond those, free of any display's calls
+# (the key rule, the picture's place and pixels in a window of another size
+# or scale, where a picture differs from the one a window shows; the X11
+# window's rules of the pointer and of the desktop's scale), and the keys
+# through xkbcommon: libraries of their own,
+# so the unit tests drive them (with keymaps compiled by name, with
+# pictures and events of their own) without a window or a compositor.
 set(desktopWindowSources
   platform/desktop/changedRectangles.cpp
   platform/desktop/keyRule.cpp
-  platform/desktop/pictureInWindow.cpp)
-set(sdlKeySources
-  platform/sdl/sdlKeys.cpp)
-set(sdlPointerSources
-  platform/sdl/sdlPointer.cpp)
-set(waylandKeySources
-  platform/wayland/waylandKeyStrings.cpp
-  platform/wayland/waylandKeyUsage.cpp)
+  platform/desktop/pictureInWindow.cpp
+  platform/desktop/windowPixels.cpp)
+set(x11RuleSources
+  platform/x11/x11Pointer.cpp
+  platform/x11/x11Scale.cpp)
+set(desktopKeySources
+  platform/desktop/keyUsage.cpp
+  platform/desktop/xkbKeyStrings.cpp)
 set(platformHeadlessSources
   platform/headless/headlessClock.cpp
   platform/headless/headlessEvents.cpp

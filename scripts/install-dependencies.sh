@@ -8,10 +8,11 @@
 set -euo pipefail
 
 playPackages=(
-  # building and running the game: SDL for X11, the libraries of its own
-  # Wayland window, the protocols' XML it makes code of, and libdecor's
+  # building and running the game: the libraries of its own X11 window
+  # (libxcb with MIT-SHM, XKB and RandR, xkbcommon's X11 part) and of its
+  # own Wayland window, the protocols' XML it makes code of, and libdecor's
   # plugin that draws the title bar where the compositor draws none
-  cmake g++ make pkgconf libsdl2-dev libx11-dev
+  cmake g++ make pkgconf libxcb1-dev libxcb-shm0-dev libxcb-xkb-dev libxcb-randr0-dev libxkbcommon-x11-dev
   libwayland-dev wayland-protocols libdecor-0-dev libxkbcommon-dev libdecor-0-plugin-1-cairo
 )
 debianPackagePackages=(
@@ -22,8 +23,6 @@ debianPackagePackages=(
 testPackages=(
   # the unit tests, benchmarks, the fuzzer, sanitizers and the clang build
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev llvm
-  # the benchmarks' reference window: libxcb and its MIT-SHM extension
-  libxcb1-dev libxcb-shm0-dev
   # the layout of the C++ files (.clang-format)
   clang-format
   # the real window: a virtual display, input, keyboard layouts, screenshots,
@@ -32,8 +31,8 @@ testPackages=(
   # the real window on Wayland (two compositors in the virtual display, a
   # second client of weston's, the keyboard layouts the key tests compile;
   # util-linux below runs sway as another user), the X11 window on sway's
-  # Xwayland, and on a small screen (a window manager)
-  weston sway xwayland xkb-data openbox
+  # Xwayland, and on a small screen and a desktop's (stacking window managers)
+  weston sway xwayland xkb-data openbox xfwm4
   # GNOME's compositor, nested in the virtual display, in a D-Bus session of its own
   mutter dbus-daemon
   # an independent BMP decoder and small helpers for the test scripts
@@ -53,8 +52,8 @@ if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>
   cat >&2 <<'EOF'
 This system has no apt-get, so nothing was installed. Install these with
 your system's package manager:
-  - SDL2 with its development headers
-  - the X11 client library (libX11) with its development headers
+  - libxcb with its MIT-SHM, XKB and RandR parts, and xkbcommon's X11
+    part, with their development headers
   - libwayland (client and cursor), libdecor 0.1 with its cairo plugin and
     xkbcommon, with their development headers
   - wayland-scanner and wayland-protocols (xdg-shell and xdg-decoration)

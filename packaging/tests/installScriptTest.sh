@@ -19,7 +19,7 @@ for mode in play package test; do
     package) more="dpkg-dev and file" ;;
     test) more="The tests need more" ;;
   esac
-  for needed in "SDL2 with its development headers" "the X11 client library (libX11)" "CMake 3.25 or newer" \
+  for needed in "libxcb with its MIT-SHM, XKB and RandR parts" "xkbcommon's X11" "CMake 3.25 or newer" \
       "libwayland (client and cursor), libdecor 0.1 with its cairo plugin" "xkbcommon" \
       "wayland-scanner and wayland-protocols" "make (or Ninja" \
       "pkg-config" "a C++20 compiler" \

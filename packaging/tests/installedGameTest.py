@@ -244,14 +244,15 @@ def checkPackage(packageDirectory, appId, launcherDirectory, closeTool):
     assert fields["Maintainer"] and fields["Description"], fields
     # Made without a home page, the default: no address that leads nowhere.
     assert not fields["Homepage"], fields
-    # Computed from the libraries the game links, so SDL, the Wayland window's
-    # libraries and the C library are there; libdecor's plugin, loaded at run
-    # time, is named by hand. No OpenGL: neither window uses it.
+    # Computed from the libraries the game links, so the X11 and Wayland
+    # windows' libraries and the C library are there; libdecor's plugin,
+    # loaded at run time, is named by hand. No OpenGL, no SDL: neither window
+    # uses them.
     dependencies = [part.split()[0] for part in fields["Depends"].split(",")]
-    for needed in ("libsdl2-2.0-0", "libwayland-client0", "libwayland-cursor0", "libdecor-0-0", "libxkbcommon0",
+    for needed in ("libxcb1", "libxcb-shm0", "libxcb-xkb1", "libxkbcommon-x11-0", "libwayland-client0", "libwayland-cursor0", "libdecor-0-0", "libxkbcommon0",
                    "libdecor-0-plugin-1-cairo", "libc6"):
         assert needed in dependencies, "Depends lacks %s: %s" % (needed, fields["Depends"])
-    for unwanted in ("libegl1", "libgl1", "libgl1-mesa-dri"):
+    for unwanted in ("libegl1", "libgl1", "libgl1-mesa-dri", "libsdl2-2.0-0", "libx11-6"):
         assert unwanted not in fields["Depends"], "Depends names %s: %s" % (unwanted, fields["Depends"])
 
     with tempfile.TemporaryDirectory() as root:

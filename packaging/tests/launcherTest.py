@@ -41,24 +41,27 @@ def childOf(parent):
     return None
 
 
-def caughtSignals(pid):
+def takenSignals(pid):
+    """The signals the process catches or blocks to read them itself (the
+    windows read the close signals from a signalfd)."""
+    taken = 0
     with open("/proc/%d/status" % pid) as status:
         for line in status:
-            if line.startswith("SigCgt:"):
-                return int(line.split()[1], 16)
-    return 0
+            if line.startswith(("SigCgt:", "SigBlk:")):
+                taken |= int(line.split()[1], 16)
+    return taken
 
 
 def waitUntilGameListens(launcher):
-    """Waits until the game under the launcher has its handlers for TERM,
-    INT and HUP in place, that is, until it has started up."""
+    """Waits until the game under the launcher takes TERM, INT and HUP
+    itself, that is, until it has started up."""
     deadline = time.monotonic() + 20
     while time.monotonic() < deadline:
         assert launcher.poll() is None, "the launcher ended early with %d: %s" % (
             launcher.returncode, launcher.communicate()[1])
         game = childOf(launcher.pid)
         try:
-            if game and caughtSignals(game) & handledByGame == handledByGame:
+            if game and takenSignals(game) & handledByGame == handledByGame:
                 return
         except OSError:
             pass

@@ -14,11 +14,13 @@
 
 #include <chrono>
 
+#include "platform/desktop/desktopWait.h"
+
 // How long the compositor has for its answer, the connection included. One
 // that runs answers within milliseconds, and a busy one at login within a
 // second or so; a socket whose compositor hangs sends the game to X11 after
-// this long.
-inline constexpr std::chrono::milliseconds compositorAnswerTimeout{3000};
+// this long, as long as the windows give their display (answerSeconds).
+inline constexpr std::chrono::milliseconds compositorAnswerTimeout{answerSeconds * 1000};
 
 // True when the compositor answers there: it accepts a connection, and to a
 // wl_display.sync it sends that callback's done within `timeout`, with no

@@ -8,10 +8,7 @@
 #include <fcntl.h>
 #include <libdecor.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/signalfd.h>
 #include <sys/socket.h>
-#include <time.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
@@ -26,6 +23,8 @@
 
 #include "platform/backend.h"
 #include "platform/desktop/compositorSocket.h"
+#include "platform/desktop/desktopFailure.h"
+#include "platform/desktop/desktopWait.h"
 #include "platform/inputState.h"
 #include "platform/process.h"
 #include "platform/wayland/xdg-decoration-unstable-v1-client-protocol.h"
@@ -33,16 +32,6 @@
 
 namespace {
 
-constexpr int noWindowStatus = 1;
-constexpr int lostConnectionStatus = 1;
-constexpr int closedStatus = 0;  // as the close button ends the game
-constexpr std::int64_t nanosecondsPerMillisecond = 1000000;
-
-// How long the compositor has to answer each request of the start. A
-// running one answers within milliseconds, a busy one at login within a
-// second or so; one that has not answered by then is taken to give none.
-constexpr int answerSeconds = 3;
-constexpr std::int64_t answerNanoseconds = answerSeconds * 1000 * nanosecondsPerMillisecond;
 // How often a connect to a listener whose queue is full is tried again.
 constexpr int connectRetryMilliseconds = 10;
 
@@ -68,7 +57,6 @@ struct Connection {
     zxdg_decoration_manager_v1* decorationManager = nullptr;
     libdecor* decor = nullptr;
     wl_callback* sync = nullptr;  // a roundtrip's, until it is answered
-    int signalDescriptor = -1;
 };
 
 Connection connection;
@@ -123,31 +111,6 @@ void handleDecorError(libdecor*, libdecor_error error, const char* message) {
     (void)message;  // a frame libdecor cannot place is its own affair
 }
 
-// SIGINT, SIGTERM and SIGHUP (the terminal that started the game closes)
-// come through a descriptor, not a handler. A signal the game was started
-// to ignore (as nohup ignores SIGHUP) stays ignored: blocked, the kernel
-// would queue it all the same.
-int openSignalDescriptor() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction action {};
-        if (sigaction(number, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) sigaddset(&signals, number);
-    }
-    if (sigprocmask(SIG_BLOCK, &signals, nullptr) != 0) return -1;
-    const int descriptor = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
-    // Without the descriptor the signals end the game as they would anyway.
-    if (descriptor < 0) sigprocmask(SIG_UNBLOCK, &signals, nullptr);
-    return descriptor;
-}
-
-void takeSignals() {
-    signalfd_siginfo signal;
-    while (read(connection.signalDescriptor, &signal, sizeof signal) == static_cast<ssize_t>(sizeof signal)) {
-        queueCloseRequest();
-    }
-}
-
 // libwayland's own lines, in English and about its own workings, stay
 // unsaid: the game says in German what went wrong.
 void dropLibraryLine(const char*, va_list) {}
@@ -183,7 +146,7 @@ std::string socketPathOrFail() {
                      "Viererreihe: Die Verbindung zum Wayland-Compositor ist abgebrochen (WAYLAND_DISPLAY=%s)\n",
                      name.c_str());
     }
-    std::exit(lostConnectionStatus);
+    std::exit(noWindowStatus);
 }
 
 // Without libdecor (before it starts, and where the window needs none), the
@@ -229,18 +192,6 @@ bool flushRequests() {
     return false;
 }
 
-std::int64_t nowNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000 * nanosecondsPerMillisecond + now.tv_nsec;
-}
-
-// Whole milliseconds from now to `deadline`, rounded up; 0 once it is past.
-int millisecondsUntil(std::int64_t deadline) {
-    const std::int64_t left = deadline - nowNanoseconds();
-    return left > 0 ? static_cast<int>((left + nanosecondsPerMillisecond - 1) / nanosecondsPerMillisecond) : 0;
-}
-
 // A close request while the window opens ends the game at once; there is
 // nothing of it yet to be ended otherwise.
 void endIfCloseRequested() {
@@ -258,13 +209,12 @@ void endIfCloseRequested() {
 int connectToSocket(const std::string& path) {
     const int descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (descriptor < 0) failToOpenWaylandWindow("kein Wayland-Compositor antwortet");
-    const std::int64_t deadline = nowNanoseconds() + answerNanoseconds;
+    const std::int64_t deadline = deadlineAfterMilliseconds(answerSeconds * 1000);
     for (ConnectAttempt attempt = tryToConnect(descriptor, path); attempt != ConnectAttempt::connected;
          attempt = tryToConnect(descriptor, path)) {
         if (attempt == ConnectAttempt::failed) failToOpenWaylandWindow("kein Wayland-Compositor antwortet");
         if (millisecondsUntil(deadline) == 0) failWithoutAnswer();
-        pollfd signals{connection.signalDescriptor, POLLIN, 0};  // a descriptor of -1 is passed over
-        if (poll(&signals, 1, std::min(connectRetryMilliseconds, millisecondsUntil(deadline))) > 0) takeSignals();
+        waitForDescriptor(-1, 0, std::min(connectRetryMilliseconds, millisecondsUntil(deadline)));
         endIfCloseRequested();
     }
     // libwayland sends and reads without waiting either way; the
@@ -297,7 +247,7 @@ const wl_callback_listener syncListener = {handleSyncDone};
 // them.
 void connectToCompositor() {
     wl_log_set_handler_client(dropLibraryLine);
-    connection.signalDescriptor = openSignalDescriptor();
+    startCloseSignals();
     connection.display = connectToDisplay();
     if (connection.display == nullptr) failToOpenWaylandWindow("kein Wayland-Compositor antwortet");
     connection.registry = wl_display_get_registry(connection.display);
@@ -326,11 +276,7 @@ libdecor* waylandDecorContext() {
     return connection.decor;
 }
 
-void failToOpenWaylandWindow(const char* reason) {
-    std::fprintf(stderr, "Viererreihe: Das Fenster konnte nicht geöffnet werden: %s (versucht: WAYLAND_DISPLAY=%s)\n",
-                 reason, displayName().c_str());
-    std::exit(noWindowStatus);
-}
+void failToOpenWaylandWindow(const char* reason) { failToOpenWindow(reason, "WAYLAND_DISPLAY=" + displayName()); }
 
 // libdecor asks a client with an event loop of its own to poll the
 // descriptor libdecor_get_fd gives and to call libdecor_dispatch when it is
@@ -340,16 +286,13 @@ void waitForWayland(int timeoutMilliseconds) {
     // Events read before, or there to be read, are dispatched first, and then
     // nothing is waited for.
     if (dispatchEvents() > 0) timeoutMilliseconds = 0;
-    pollfd descriptors[2] = {{connectionDescriptor(), POLLIN, 0}, {connection.signalDescriptor, POLLIN, 0}};
-    if (!flushRequests()) descriptors[0].events |= POLLOUT;  // the rest goes when the socket has room
-    const int ready = poll(descriptors, connection.signalDescriptor >= 0 ? 2 : 1, timeoutMilliseconds);
-    if (ready > 0) {
-        if ((descriptors[0].revents & POLLIN) != 0) {
-            dispatchEvents();
-        } else if ((descriptors[0].revents & (POLLERR | POLLHUP)) != 0) {
-            failOnLostConnection();
-        }
-        if ((descriptors[1].revents & POLLIN) != 0) takeSignals();
+    // The rest of what is queued goes when the socket has room.
+    const short events = flushRequests() ? POLLIN : POLLIN | POLLOUT;
+    const Readiness ready = waitForDescriptor(connectionDescriptor(), events, timeoutMilliseconds);
+    if ((ready & POLLIN) != 0) {
+        dispatchEvents();
+    } else if ((ready & (POLLERR | POLLHUP)) != 0) {
+        failOnLostConnection();
     }
     // What the listeners answered (a configure's acknowledgement, a pong)
     // goes out now, not at the next wait.
@@ -357,7 +300,7 @@ void waitForWayland(int timeoutMilliseconds) {
 }
 
 void awaitCompositor(const bool& answered) {
-    const std::int64_t deadline = nowNanoseconds() + answerNanoseconds;
+    const std::int64_t deadline = deadlineAfterMilliseconds(answerSeconds * 1000);
     for (;;) {
         endIfCloseRequested();
         if (answered) return;
@@ -383,7 +326,6 @@ void disconnectFromCompositor() {
     if (connection.compositor != nullptr) wl_compositor_destroy(connection.compositor);
     wl_registry_destroy(connection.registry);
     wl_display_disconnect(connection.display);
-    if (connection.signalDescriptor >= 0) close(connection.signalDescriptor);
     connection = Connection{};
 }
 
@@ -398,9 +340,7 @@ bool backendWaitForEvents(Awaited) {
 // The compositor is answered all the while (it pings a window that seems
 // stuck); the input that comes meanwhile waits in the input state.
 void backendPause(int milliseconds) {
-    const std::int64_t end = nowNanoseconds() + milliseconds * nanosecondsPerMillisecond;
-    for (std::int64_t left = end - nowNanoseconds(); left > 0; left = end - nowNanoseconds()) {
-        // Rounded up to whole milliseconds, so the pause never ends early.
-        waitForWayland(static_cast<int>((left + nanosecondsPerMillisecond - 1) / nanosecondsPerMillisecond));
-    }
+    // Rounded up to whole milliseconds, so the pause never ends early.
+    const std::int64_t end = deadlineAfterMilliseconds(milliseconds);
+    for (int left = millisecondsUntil(end); left > 0; left = millisecondsUntil(end)) waitForWayland(left);
 }

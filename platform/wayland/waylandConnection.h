@@ -1,14 +1,14 @@
 // platform/wayland/waylandConnection.h - the connection to the compositor:
 // the objects bound from it, libdecor's context on it where the window
-// needs one, the signals that ask
-// the game to close, the one wait every other Wayland file sleeps in, and
-// the German lines that say why the window cannot open or is gone.
+// needs one, the one wait every other Wayland file sleeps in, and the
+// German lines that say why the window cannot open or is gone.
 // Platform layer, game backend, internal to platform/wayland. It knows
 // nothing of the window or the input above it.
 //
-// One thread, no OpenGL. SIGINT, SIGTERM and SIGHUP are blocked and read
-// from a signalfd in the same poll() as the compositor's connection: as on
-// X11, a signal is the close button's request, and every wait ends on it.
+// One thread, no OpenGL. The wait is the one every native window sleeps in
+// (platform/desktop/desktopWait.h): a poll() over the compositor's
+// connection, the close signals and a deadline, so a signal, the close
+// button's request, ends every wait.
 #pragma once
 
 struct libdecor;

@@ -26,10 +26,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/desktop/xkbKeyStrings.h"
 #include "platform/inputState.h"
 #include "platform/mouse.h"
 #include "platform/wayland/waylandConnection.h"
-#include "platform/wayland/waylandKeyStrings.h"
 #include "platform/wayland/waylandSurface.h"
 
 namespace {

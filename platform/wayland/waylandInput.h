@@ -10,7 +10,7 @@
 // once it leaves or is over the black border or the title bar, buttons as
 // the poll's bits and the wheel in steps (up positive); the keyboard gives
 // the focus and a key string for each press
-// (platform/wayland/waylandKeyStrings.h).
+// (platform/desktop/xkbKeyStrings.h).
 #pragma once
 
 // Watches the compositor's seats and takes the first, and waits until its

@@ -15,11 +15,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/desktop/changedRectangles.h"
+#include "platform/desktop/windowPixels.h"
 #include "platform/inputState.h"
 #include "platform/wayland/waylandConnection.h"
 
@@ -121,23 +121,9 @@ void makeBuffers(int width, int height) {
     picture.bytes = bytes;
 }
 
-// Window row `row` of the buffer `pixels`, from picture row `pictureRow`:
-// `count` pixels from `firstColumn` on, each an exact block of the scale's
-// pixels across and down.
-void copyRow(std::uint32_t* pixels, int row, int pictureRow, int firstColumn, int count) {
-    const int scale = picture.scale;
-    const std::size_t bufferWidth = static_cast<std::size_t>(picture.windowWidth) * scale;
-    std::uint32_t* line = pixels + static_cast<std::size_t>(row) * scale * bufferWidth +
-                          static_cast<std::size_t>(picture.place.left + firstColumn) * scale;
-    const std::uint32_t* from = picture.page + static_cast<std::size_t>(pictureRow) * picture.pageStride + firstColumn;
-    if (scale == 1) {
-        std::memcpy(line, from, static_cast<std::size_t>(count) * bytesPerPixel);
-        return;
-    }
-    std::uint32_t* to = line;
-    for (int column = 0; column < count; ++column, to += scale) std::fill_n(to, scale, from[column]);
-    const std::size_t lineBytes = static_cast<std::size_t>(count) * scale * bytesPerPixel;
-    for (int copy = 1; copy < scale; ++copy) std::memcpy(line + copy * bufferWidth, line, lineBytes);
+// The picture's place in a buffer's pixels.
+WindowPixels pixelsOf(const WindowBuffer& buffer) {
+    return {buffer.pixels, static_cast<std::size_t>(picture.windowWidth) * picture.scale, picture.scale, picture.place};
 }
 
 // Where lines firstLine..lastLine of the page differ from what the
@@ -148,13 +134,8 @@ std::vector<PixelRectangle> changedParts(int firstLine, int lastLine) {
     const PixelRectangle lines = linesOfPart(picture.shownPart, firstLine, lastLine);
     if (lines.width == 0 || lines.height == 0) return {};
     if (picture.shownBuffer == nullptr) return {lines};
-    const std::size_t scale = static_cast<std::size_t>(picture.scale);
-    const std::size_t bufferWidth = static_cast<std::size_t>(picture.windowWidth) * scale;
-    const ShownPixels shownPixels{picture.shownBuffer->pixels +
-                                      static_cast<std::size_t>(picture.place.top + lines.top) * scale * bufferWidth +
-                                      static_cast<std::size_t>(picture.place.left + lines.left) * scale,
-                                  bufferWidth * scale, scale};
-    return findChangedRectangles(picture.page, static_cast<std::size_t>(picture.pageStride), shownPixels, lines);
+    return findChangedRectangles(picture.page, static_cast<std::size_t>(picture.pageStride),
+                                 shownPixelsOf(pixelsOf(*picture.shownBuffer), lines), lines);
 }
 
 // Copies the columns `buffer` lacks from the page, damages `changed` (the
@@ -164,14 +145,14 @@ void showBuffer(WindowBuffer& buffer, const std::vector<PixelRectangle>& changed
     for (int line = 0; line < picture.height; ++line) {
         ColumnSpan& span = buffer.staleColumns[static_cast<std::size_t>(line)];
         if (span.first <= span.last && picture.page != nullptr) {
-            copyRow(buffer.pixels, line + picture.place.top, line, span.first, span.last - span.first + 1);
+            copyPictureIntoWindow(pixelsOf(buffer), picture.page, static_cast<std::size_t>(picture.pageStride),
+                                  {span.first, line, span.last - span.first + 1, 1});
         }
         span = ColumnSpan{};
     }
-    const int scale = picture.scale;
     for (const PixelRectangle& part : changed) {
-        wl_surface_damage_buffer(picture.surface, (picture.place.left + part.left) * scale,
-                                 (picture.place.top + part.top) * scale, part.width * scale, part.height * scale);
+        const PixelRectangle damaged = windowRectangleOf(pixelsOf(buffer), part);
+        wl_surface_damage_buffer(picture.surface, damaged.left, damaged.top, damaged.width, damaged.height);
     }
     wl_surface_attach(picture.surface, buffer.buffer, 0, 0);
     wl_surface_commit(picture.surface);

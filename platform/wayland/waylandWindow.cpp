@@ -10,9 +10,10 @@
 //   waylandInput       seat, pointer, keyboard -> the input state
 //   waylandOutputs     the outputs' scales -> the surface's scale
 //   waylandSurface     the picture's surface and buffers; presenting
-//   waylandConnection  globals, libdecor's context, signals, the waits
+//   waylandConnection  globals, libdecor's context, the waits
 //
-// and waylandKeyStrings and waylandKeyUsage, the keys' own library.
+// and, shared with the X11 window, platform/desktop's wait, keys and
+// failure words.
 //
 // Where the compositor offers to draw the title bar (xdg-decoration), the
 // window makes its toplevel here and asks it to: libdecor, whose plugin

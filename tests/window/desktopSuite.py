@@ -108,6 +108,38 @@ class SmallScreenTest(unittest.TestCase):
             self.assertEqual(harness.waitForExit(game), 0)
 
 
+class StackingWindowManagerTest(unittest.TestCase):
+    """Under a stacking window manager of a desktop (xfwm4), which draws the
+    title bar, places and focuses a new window by what it says of itself."""
+
+    def test_theNewWindowHasTheFocusAndTheTitleBarsCloseButtonEndsTheGame(self):
+        display = harness.startXvfb("1024x900x24")
+        self.addCleanup(harness.stopXvfb, display)
+        windowManager = subprocess.Popen(["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
+                                         env=harness.displayEnvironment(display), stdin=subprocess.DEVNULL,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                         preexec_fn=harness.dieWithParent, start_new_session=True)
+        self.addCleanup(lambda: os.killpg(windowManager.pid, signal.SIGKILL))
+        deadline = time.monotonic() + harness.defaultTimeoutSeconds
+        while b"window id" not in harness.runTool(display, ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]):
+            self.assertLess(time.monotonic(), deadline, "xfwm4 did not start")
+            time.sleep(harness.pollIntervalSeconds)
+
+        game = harness.startGame(settings.game, gameDirectory(self), display)
+        self.addCleanup(harness.stopGame, game)
+        harness.findWindow(game)
+        left, right, top, bottom = frameExtents(game)
+        game.origin = harness.absoluteOrigin(display, game.window)
+        # No focus given by hand: the window manager gave it.
+        harness.movePointer(game, geometry.columnCentre(2), 400)
+        expected = frames.boardFrame(frames.loadArtwork(settings.images), {}, frames.red, 2)
+        harness.waitForScreen(game, lambda picture: frames.isSamePicture(picture, expected),
+                              "the hover arrow in the new window")
+        harness.movePointer(game, geometry.screenSize[0] - 12, -(top // 2))
+        harness.runTool(display, ["xdotool", "click", "1"])
+        self.assertEqual(harness.waitForExit(game), 0, harness.gameOutput(game))
+
+
 def runningProgram(process):
     """The executable `process` runs now, links followed; None once it has ended."""
     try:
@@ -210,7 +242,8 @@ def main():
     parser.add_argument("--wayland-program", dest="waylandProgram", required=True,
                         help="the viererreihe-wayland executable")
     arguments = harness.parseSuiteArguments(parser, settings)
-    testClasses = [] if arguments.tests else [ClassTest, SmallScreenTest, DriverChoiceTest, NoWindowTest]
+    testClasses = [] if arguments.tests else [ClassTest, SmallScreenTest, StackingWindowManagerTest, DriverChoiceTest,
+                                              NoWindowTest]
     return harness.runTests(sys.modules[__name__], arguments.tests, testClasses)
 
 

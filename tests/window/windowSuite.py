@@ -29,6 +29,8 @@ import tempfile
 import time
 import unittest
 
+from PIL import Image
+
 import bmpFiles
 import boardGeometry as geometry
 import expectedFrames as frames
@@ -245,21 +247,21 @@ class DrawingTest(DisplayTestCase):
 
     def test_firstFrame(self):
         # Nothing but black may come before the first frame. The window opens
-        # under the pointer X starts at the screen's centre, over column 3,
-        # and gets an EnterNotify, as on Xwayland, where the pointer is then
-        # elsewhere: no hover arrow until the pointer moves.
+        # under the pointer X starts at the screen's centre, over column 3:
+        # on a real X server the pointer is there, and the first frame shows
+        # the red arrow over its column without a move.
         game = harness.startGame(settings.game, gameDirectory(self), self.display)
         self.addCleanup(harness.stopGame, game)
         harness.findWindow(game)
         x, y = (p - o for p, o in zip(harness.pointerPosition(self.display), game.origin))
         column = geometry.columnAt(x)
-        self.assertIsNotNone(column, "the pointer should start over a column")
+        self.assertEqual(column, 3, "the pointer should start over column 3")
         board = Board(self.artwork)
         black = frames.textFrame(self.font, [])
-        waitForFrame(game, board.frame(None), "the first frame", allowed=[black])
-        expectFrameStays(game, board.frame(None), "the first frame under the resting pointer")
-        harness.movePointer(game, x + 1, y)
-        waitForFrame(game, board.frame(column), "the hover arrow once the pointer moves")
+        waitForFrame(game, board.frame(column), "the first frame", allowed=[black])
+        expectFrameStays(game, board.frame(column), "the first frame under the resting pointer")
+        harness.movePointer(game, geometry.columnCentre(5), y)
+        waitForFrame(game, board.frame(5), "the hover arrow once the pointer moves")
 
     def test_hoverArrowFollowsPointer(self):
         # Each step lands in another column than the one before.
@@ -745,6 +747,38 @@ class WindowManagerTest(DisplayTestCase):
                     expectFrameStays(game, expected, "the window after %s" % command)
 
 
+# --- a scaled desktop --------------------------------------------------------
+
+
+class ScaledDesktopTest(DisplayTestCase):
+    """An X11 desktop at scale 2, as GNOME and KDE set it on a HiDPI screen:
+    Xft.dpi 192 in the root window's resources."""
+
+    screen = "2000x1600x24"
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        harness.runTool(cls.display, ["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
+                                      "Xft.antialias:\t1\nXft.dpi:\t192\n"])
+
+    def test_everyPicturePixelIsABlockOfTwoByTwoAndThePointerMapsBack(self):
+        board = Board(self.artwork)
+        doubled = lambda frame: frame.resize((frame.size[0] * 2, frame.size[1] * 2), Image.NEAREST)
+        with harness.runningGame(settings.game, gameDirectory(self), self.display) as game:
+            self.assertEqual(harness.windowGeometry(game)[2:], (1600, 1400))
+            hints = harness.windowProperty(game, "WM_NORMAL_HINTS")
+            self.assertIn("minimum size: 1600 by 1400", hints)
+            self.assertIn("maximum size: 1600 by 1400", hints)
+            # Window pixels 299 and 300 are picture pixels 149 and 150: columns 0 and 1.
+            for x, column in [(299, 0), (300, 1), (1499, 6), (1500, None)]:
+                harness.movePointer(game, x, 700)
+                waitForFrame(game, doubled(board.frame(column)), "at scale 2, the pointer at window x %d" % x)
+            harness.click(game, 2 * geometry.columnCentre(3), 800)
+            board.play("3")
+            waitForFrame(game, doubled(board.frame(3)), "at scale 2, the token in column 3")
+
+
 # --- on Xwayland ------------------------------------------------------------
 
 
@@ -986,6 +1020,7 @@ groups = {
     "resized": [ResizedWindowTest],
     "windowManager": [WindowManagerTest],
     "xwayland": [XwaylandTest],
+    "scaled": [ScaledDesktopTest],
     "badStart": [BadStartTest],
     "images": [ImagesTest],
 }

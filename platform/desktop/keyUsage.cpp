@@ -1,7 +1,7 @@
-// platform/wayland/waylandKeyUsage.cpp - the table from evdev key codes to USB
+// platform/desktop/keyUsage.cpp - the table from evdev key codes to USB
 // HID usage ids.
 
-#include "platform/wayland/waylandKeyUsage.h"
+#include "platform/desktop/keyUsage.h"
 
 #include <array>
 #include <cstddef>

@@ -1,12 +1,12 @@
-// platform/wayland/waylandKeyStrings.cpp - a key press to its key string
+// platform/desktop/xkbKeyStrings.cpp - a key press to its key string
 // through xkbcommon.
 
-#include "platform/wayland/waylandKeyStrings.h"
+#include "platform/desktop/xkbKeyStrings.h"
 
 #include <xkbcommon/xkbcommon.h>
 
 #include "platform/desktop/keyRule.h"
-#include "platform/wayland/waylandKeyUsage.h"
+#include "platform/desktop/keyUsage.h"
 
 namespace {
 

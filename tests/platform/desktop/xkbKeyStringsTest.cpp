@@ -1,5 +1,5 @@
-// Key presses to key strings on keymaps compiled by name: the same strings
-// for the same keys as the X11 window gives.
+// Key presses to key strings on keymaps compiled by name: what every native
+// window gives for the same keys.
 
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon.h>
@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/desktop/xkbKeyStrings.h"
 #include "platform/keys.h"
-#include "platform/wayland/waylandKeyStrings.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ struct PressCase {
     KeyString expected;
 };
 
-TEST(WaylandKeyStringsTest, EachPressGivesTheKeyStringOfTheRule) {
+TEST(XkbKeyStringsTest, EachPressGivesTheKeyStringOfTheRule) {
     const PressCase cases[] = {
         {"j", "us", "", {}, false, keyJ, "j"},
         {"Shift+j", "us", "", {keyLeftShift}, false, keyJ, "J"},
@@ -118,7 +118,7 @@ TEST(WaylandKeyStringsTest, EachPressGivesTheKeyStringOfTheRule) {
     }
 }
 
-TEST(WaylandKeyStringsTest, ModifierKeysAloneGiveNoKeyString) {
+TEST(XkbKeyStringsTest, ModifierKeysAloneGiveNoKeyString) {
     const std::uint32_t modifiers[] = {keyLeftShift, 54,           keyLeftCtrl, 97,          keyLeftAlt,
                                        keyRightAlt,  keyLeftSuper, 126,         keyCapsLock, keyNumLock};
     for (const char* layout : {"us", "de"}) {
@@ -132,7 +132,7 @@ TEST(WaylandKeyStringsTest, ModifierKeysAloneGiveNoKeyString) {
     }
 }
 
-TEST(WaylandKeyStringsTest, NoKeyGivesTheCloseKeyString) {
+TEST(XkbKeyStringsTest, NoKeyGivesTheCloseKeyString) {
     const std::vector<std::vector<std::uint32_t>> modifierSets = {
         {}, {keyLeftShift}, {keyLeftCtrl}, {keyLeftAlt}, {keyRightAlt}, {keyLeftSuper}, {keyLeftCtrl, keyLeftShift}};
     for (const char* layout : {"us", "de"}) {
