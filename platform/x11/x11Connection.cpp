@@ -4,10 +4,8 @@
 
 #include "platform/x11/x11Connection.h"
 
-#include <fcntl.h>
-#include <netdb.h>
 #include <poll.h>
-#include <sys/socket.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 #include <xcb/randr.h>
 #include <xcb/xcbext.h>
@@ -20,6 +18,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 #include "platform/desktop/desktopFailure.h"
 #include "platform/desktop/desktopWait.h"
@@ -30,8 +29,6 @@
 namespace {
 
 constexpr int answerMilliseconds = answerSeconds * 1000;
-// How often a connect to a listener whose queue is full is tried again.
-constexpr int connectRetryMilliseconds = 10;
 // X's error codes for a window or drawable that is not there.
 constexpr std::uint8_t badWindow = 3;
 constexpr std::uint8_t badDrawable = 9;
@@ -80,111 +77,29 @@ void endIfCloseRequested() {
     if (isCloseRequested()) endProcess(closedStatus);
 }
 
-// Sleeps until `descriptor` is ready for `events`, until the deadline at
-// most; a close signal ends the process.
-Readiness awaitDescriptor(int descriptor, short events, std::int64_t deadline) {
+// libxcb's connect waits for the server's first answer with no end: it
+// runs on a thread of its own, while the game waits for it in the one wait
+// until the deadline, and a close signal ends the wait. The thread is
+// joined once it is done; where the process ends first, it ends with it.
+xcb_connection_t* connectWithinDeadline(int& screenNumber) {
+    const int done = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (done < 0) return xcb_connect(connection.displayName.c_str(), &screenNumber);
+    xcb_connection_t* made = nullptr;
+    std::thread connecting([&made, &screenNumber, done] {
+        made = xcb_connect(connection.displayName.c_str(), &screenNumber);
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(done, &one, sizeof one);
+    });
+    const std::int64_t deadline = deadlineAfterMilliseconds(answerMilliseconds);
     for (;;) {
         endIfCloseRequested();
         const int left = millisecondsUntil(deadline);
         if (left == 0) failWithoutAnswer();
-        const Readiness ready = waitForDescriptor(descriptor, events, left);
-        endIfCloseRequested();
-        if (ready != 0) return ready;
+        if ((waitForDescriptor(done, POLLIN, left) & POLLIN) != 0) break;
     }
-}
-
-// Connects a socket of `family` to `address` without waiting beyond the
-// deadline; -1 when nobody listens there.
-int connectTo(int family, const sockaddr* address, socklen_t length, std::int64_t deadline) {
-    const int descriptor = socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (descriptor < 0) return -1;
-    for (;;) {
-        if (connect(descriptor, address, length) == 0) return descriptor;
-        if (errno == EINPROGRESS) break;
-        // A local listener whose queue is full takes the connection later.
-        if (errno != EAGAIN) {
-            close(descriptor);
-            return -1;
-        }
-        endIfCloseRequested();
-        if (millisecondsUntil(deadline) == 0) failWithoutAnswer();
-        waitForDescriptor(-1, 0, std::min(connectRetryMilliseconds, millisecondsUntil(deadline)));
-    }
-    awaitDescriptor(descriptor, POLLOUT, deadline);
-    int error = 0;
-    socklen_t errorLength = sizeof error;
-    if (getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &errorLength) != 0 || error != 0) {
-        close(descriptor);
-        return -1;
-    }
-    return descriptor;
-}
-
-int connectToTcp(const std::string& host, int number, std::int64_t deadline) {
-    addrinfo* addresses = xServerTcpAddresses(host, number);
-    int descriptor = -1;
-    for (const addrinfo* address = addresses; address != nullptr && descriptor < 0; address = address->ai_next) {
-        descriptor = connectTo(address->ai_family, address->ai_addr, address->ai_addrlen, deadline);
-    }
-    if (addresses != nullptr) freeaddrinfo(addresses);
-    return descriptor;
-}
-
-int connectToLocalSocket(int number, std::int64_t deadline) {
-    socklen_t length = 0;
-    for (const bool abstract : {true, false}) {
-        const sockaddr_un address = localXSocketAddress(number, abstract, length);
-        const int descriptor = connectTo(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), length, deadline);
-        if (descriptor >= 0) return descriptor;
-    }
-    return -1;
-}
-
-// A connection to the server DISPLAY names, as libxcb would make it; -1
-// when nobody listens there.
-int connectToDisplay(std::int64_t deadline) {
-    const std::optional<XDisplayName> name = parseXDisplayName(connection.displayName);
-    if (!name) return -1;
-    switch (placeOfXServer(*name)) {
-    case XServerPlace::tcp: return connectToTcp(name->host, name->number, deadline);
-    case XServerPlace::localSocket: return connectToLocalSocket(name->number, deadline);
-    case XServerPlace::localSocketThenTcp: {
-        const int descriptor = connectToLocalSocket(name->number, deadline);
-        return descriptor >= 0 ? descriptor : connectToTcp("", name->number, deadline);
-    }
-    case XServerPlace::nowhere: break;
-    }
-    return -1;
-}
-
-// The game's own first connection, once the server has answered its setup
-// request (with no authorisation: whether it lets the game in or not, an
-// answer is an answer); -1 when nobody is there or the server hung up.
-int connectionThatAnswered() {
-    const std::int64_t deadline = deadlineAfterMilliseconds(answerMilliseconds);
-    const int descriptor = connectToDisplay(deadline);
-    if (descriptor < 0) return -1;
-    // Byte order "l" (least significant first), protocol 11.0, no authorisation.
-    const std::uint8_t setupRequest[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    std::size_t sent = 0;
-    while (sent < sizeof setupRequest) {
-        const ssize_t written = send(descriptor, setupRequest + sent, sizeof setupRequest - sent, MSG_NOSIGNAL);
-        if (written > 0) {
-            sent += static_cast<std::size_t>(written);
-        } else if (written < 0 && errno == EAGAIN) {
-            awaitDescriptor(descriptor, POLLOUT, deadline);
-        } else {
-            close(descriptor);
-            return -1;
-        }
-    }
-    awaitDescriptor(descriptor, POLLIN, deadline);
-    std::uint8_t answer = 0;
-    if (recv(descriptor, &answer, 1, MSG_PEEK) != 1) {
-        close(descriptor);
-        return -1;
-    }
-    return descriptor;
+    connecting.join();
+    close(done);
+    return made;
 }
 
 void internAtoms() {
@@ -245,11 +160,8 @@ void connectToXServer() {
     connection.displayName = display != nullptr ? display : "";
     const std::optional<XDisplayName> name = parseXDisplayName(connection.displayName);
     connection.local = name && placeOfXServer(*name) != XServerPlace::tcp;
-    const int firstConnection = connectionThatAnswered();
-    if (firstConnection < 0) failWithoutConnection();
     int screenNumber = 0;
-    connection.connection = xcb_connect(connection.displayName.c_str(), &screenNumber);
-    close(firstConnection);
+    connection.connection = connectWithinDeadline(screenNumber);
     if (xcb_connection_has_error(connection.connection) != 0) failWithoutConnection();
     const xcb_setup_t* setup = xcb_get_setup(connection.connection);
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);

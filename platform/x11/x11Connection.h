@@ -17,12 +17,10 @@
 #include <string>
 
 // Connects to the X server DISPLAY names, the screen it names too. The
-// server has answerSeconds (platform/desktop/desktopWait.h) for its first
-// answer: first to a connection of the game's own, kept open until libxcb's
-// is there (an X server starts afresh when its last client leaves, and
-// turns away who comes meanwhile), then to libxcb's. When there is no
-// server to be had there, or none answers in time, says why and ends the
-// process with status 1; a close signal meanwhile ends it with status 0.
+// server has answerSeconds (platform/desktop/desktopWait.h) to accept the
+// connection and answer it. When there is no server to be had there, or
+// none answers in time, says why and ends the process with status 1; a
+// close signal meanwhile ends it with status 0.
 void connectToXServer();
 
 xcb_connection_t* x11Connection();
