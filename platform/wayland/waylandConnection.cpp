@@ -338,9 +338,13 @@ bool backendWaitForEvents(Awaited) {
 }
 
 // The compositor is answered all the while (it pings a window that seems
-// stuck); the input that comes meanwhile waits in the input state.
+// stuck); the input that comes meanwhile waits in the input state. A close
+// request ends the pause at once: the game is ending, and what it would
+// show after the pause nobody sees.
 void backendPause(int milliseconds) {
-    // Rounded up to whole milliseconds, so the pause never ends early.
+    // Rounded up to whole milliseconds, so the pause never ends early otherwise.
     const std::int64_t end = deadlineAfterMilliseconds(milliseconds);
-    for (int left = millisecondsUntil(end); left > 0; left = millisecondsUntil(end)) waitForWayland(left);
+    for (int left = millisecondsUntil(end); left > 0 && !isCloseRequested(); left = millisecondsUntil(end)) {
+        waitForWayland(left);
+    }
 }

@@ -182,8 +182,12 @@ bool backendWaitForEvents(Awaited) {
 }
 
 // The server is answered all the while (the window manager pings a window
-// that seems stuck); the input that comes meanwhile waits in the input state.
+// that seems stuck); the input that comes meanwhile waits in the input
+// state. A close request ends the pause at once: the game is ending, and
+// what it would show after the pause nobody sees.
 void backendPause(int milliseconds) {
     const std::int64_t end = deadlineAfterMilliseconds(milliseconds);
-    for (int left = millisecondsUntil(end); left > 0; left = millisecondsUntil(end)) waitForX11Events(left);
+    for (int left = millisecondsUntil(end); left > 0 && !isCloseRequested(); left = millisecondsUntil(end)) {
+        waitForX11Events(left);
+    }
 }
