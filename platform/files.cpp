@@ -81,11 +81,22 @@ FileHandle openForAppending(const char* fileName) {
         ::open(fileName, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, newFilePermissions));
 }
 
+// One write: a file that took part of the line is cut back to its length
+// before it, so that the next line does not join onto the part.
 bool writeLine(FileHandle file, std::string_view text) {
     if (!isFileOpen(file)) return false;
     std::string line{text};
     line.push_back('\n');
-    return writeAll(file.descriptor, line);
+    struct stat before {};
+    const bool sized = ::fstat(file.descriptor, &before) == 0;
+    ssize_t wrote = -1;
+    do {
+        wrote = ::write(file.descriptor, line.data(), line.size());
+    } while (wrote < 0 && errno == EINTR);
+    if (wrote == static_cast<ssize_t>(line.size())) return true;
+    // A file that cannot be cut back keeps the part; the line goes elsewhere all the same.
+    [[maybe_unused]] const bool cutBack = wrote > 0 && sized && ::ftruncate(file.descriptor, before.st_size) == 0;
+    return false;
 }
 
 void writeErrorLine(std::string_view text) {

@@ -28,9 +28,10 @@ void readAt(FileHandle file, std::int64_t offset, void* bytes, std::size_t count
 // waits (a pipe, a device or a directory stays not open).
 FileHandle openForAppending(const char* fileName);
 
-// Writes the bytes of `text` as they are, then one line feed. True when the
-// whole line reached the file; false when the file is not open or took only
-// part of it or none (a full disk, say), whatever part it took staying there.
+// Writes the bytes of `text` as they are, then one line feed, in one write.
+// True when the whole line reached the file; false when the file is not
+// open or took only part of it or none (a full disk, a limit on the file's
+// size), and then the file is left as it was before: no part of a line.
 bool writeLine(FileHandle file, std::string_view text);
 
 // Writes `text` and one line feed to standard error, in one write where the

@@ -2,6 +2,7 @@
 // every backend: the window's title from the executable's name, and the
 // window given back before the process ends.
 
+#include <csignal>
 #include <cstdlib>
 #include <string_view>
 
@@ -9,6 +10,14 @@
 #include "platform/process.h"
 
 namespace {
+
+// A write the file-size limit refuses, or one into a pipe nobody reads,
+// fails as any write may (the log's line then goes to standard error, and a
+// line lost there changes no status): neither ends the game by a signal.
+void ignoreWriteSignals() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 // The most bytes of title the window gets. A file name has at most 255
 // bytes, and each of them becomes at most 3 bytes of U+FFFD, so the title of
@@ -79,6 +88,7 @@ std::string title;
 // The window's title library wants well-formed UTF-8 of a length one Wayland
 // message holds, so the name is made that (titleFrom).
 void startPlatform(int argumentCount, char** arguments) {
+    ignoreWriteSignals();
     std::string name = argumentCount > 0 && arguments[0] != nullptr ? arguments[0] : "";
     name.erase(0, name.find_last_of('/') + 1);
     const std::size_t dot = name.find_last_of('.');

@@ -18,5 +18,7 @@ void writeLogEntry(std::string_view message) {
     line.append(message);
     const bool written = writeLine(log, line);
     closeFile(log);
-    if (!written) writeErrorLine(line);
+    // The log could not take it: the line goes to standard error, as the
+    // game's own lines there begin.
+    if (!written) writeErrorLine("Viererreihe: " + line);
 }

@@ -4,13 +4,16 @@
 // folder, by exec: with the same arguments (the first one too, which gives
 // the window its title), the same environment and the same process id, so
 // signals and the exit status are the chosen program's own.
-// Platform layer, the desktop's start: links neither SDL nor any Wayland
-// library, so each window program maps only the libraries of its own window.
+// Platform layer, the desktop's start: links no window library, so each
+// window program maps only the libraries of its own window. A line it
+// cannot write (standard error a pipe nobody reads) ends it by no signal,
+// nor the window program after it: SIGPIPE stays ignored across the exec.
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -41,6 +44,8 @@ const char* failureReason(int error) {
 }  // namespace
 
 int main(int, char** arguments) {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::string folder = ownFolder();
     if (folder.empty()) {
         std::fprintf(stderr, "Viererreihe: Der Ordner des Spiels ist nicht zu finden (/proc/self/exe)\n");

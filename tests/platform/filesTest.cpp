@@ -196,8 +196,9 @@ TEST_F(FilesTest, AWriteTellsWhetherTheWholeLineReachedTheFile) {
     } cases[] = {
         {"room for the line and more", 100, true, "oldline\n"},
         {"room for exactly the line", 5, true, "oldline\n"},
-        {"room for all but the line feed", 4, false, "oldline"},
-        {"room for part of it", 2, false, "oldli"},
+        // A part of a line is cut away again: the next line would join onto it.
+        {"room for all but the line feed", 4, false, "old"},
+        {"room for part of it", 2, false, "old"},
         {"no room at all", 0, false, "old"},
     };
     for (const auto& c : cases) {

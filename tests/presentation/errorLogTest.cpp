@@ -53,6 +53,8 @@ TEST_F(ErrorLogTest, NewLinesAreAppendedAfterTheLastByte) {
 }
 
 constexpr const char* rotMissingLine = "01-02-2025 03:04:05 rot.bmp ist nicht vorhanden!\n";
+// The same line on standard error, where the game's own lines begin so.
+const std::string rotMissingOnStandardError = std::string("Viererreihe: ") + rotMissingLine;
 
 // Only a regular file takes the line. Anything else under the log's name is
 // left alone, without waiting for it: a pipe nobody reads would otherwise
@@ -67,7 +69,7 @@ TEST_F(ErrorLogTest, ALogThatIsNoRegularFileLeavesTheLineOnStandardError) {
         makeLog();
         StandardErrorCapture standardError;
         EXPECT_EQ(load("rot.bmp"), 255) << name;
-        EXPECT_EQ(standardError.take(), rotMissingLine) << name;
+        EXPECT_EQ(standardError.take(), rotMissingOnStandardError) << name;
         EXPECT_FALSE(std::filesystem::is_regular_file("Protokoll.txt")) << name;
     }
 }
@@ -78,15 +80,16 @@ TEST_F(ErrorLogTest, APipeWithAReaderIsNoLogEither) {
     ASSERT_GE(reader, 0);
     StandardErrorCapture standardError;
     EXPECT_EQ(load("rot.bmp"), 255);
-    EXPECT_EQ(standardError.take(), rotMissingLine);
+    EXPECT_EQ(standardError.take(), rotMissingOnStandardError);
     char byte = 0;
     EXPECT_EQ(::read(reader, &byte, 1), 0) << "nothing was written into the pipe";
     ::close(reader);
 }
 
 // A full disk: the line goes to standard error whenever the log did not take
-// all of it, and only then; what part of it the log took stays there.
-TEST_F(ErrorLogTest, ALineTheFullDiskCutsShortGoesToStandardErrorWhole) {
+// all of it, and only then; the log keeps whole lines only, so that the
+// next line does not join onto a part of this one.
+TEST_F(ErrorLogTest, ALineTheFullDiskCutsShortGoesToStandardErrorWholeAndNotIntoTheLog) {
     const std::string old = "07-21-2024 18:04:09 gelb.bmp ist keine Bitmap!\n";
     const std::string line = rotMissingLine;
     const struct {
@@ -96,9 +99,9 @@ TEST_F(ErrorLogTest, ALineTheFullDiskCutsShortGoesToStandardErrorWhole) {
         std::string onStandardError;
     } cases[] = {
         {"room for the line", line.size(), line, ""},
-        {"room for all but the line feed", line.size() - 1, line.substr(0, line.size() - 1), line},
-        {"room for the date", 11, line.substr(0, 11), line},
-        {"no room", 0, "", line},
+        {"room for all but the line feed", line.size() - 1, "", rotMissingOnStandardError},
+        {"room for the date", 11, "", rotMissingOnStandardError},
+        {"no room", 0, "", rotMissingOnStandardError},
     };
     for (const auto& c : cases) {
         {

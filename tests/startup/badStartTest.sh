@@ -69,7 +69,8 @@ expectStart() {  # name directory expected-status expected-log expected-stderr [
     env -u LSAN_OPTIONS ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "${run[@]}")
   (
     cd "$directory" || exit
-    if [ -n "${fileSizeLimit:-}" ]; then trap '' XFSZ && ulimit -f "$fileSizeLimit" || exit; fi
+    # The game itself takes the limit's refusal as a failed write (no SIGXFSZ).
+    if [ -n "${fileSizeLimit:-}" ]; then ulimit -f "$fileSizeLimit" || exit; fi
     timeout 20 "${run[@]}" >/dev/null 2>"$scratch/stderr"
   )
   local got=$?
@@ -117,32 +118,58 @@ chmod 777 "$directory"
 chmod 000 "$directory/rot.bmp"
 expectStart "unreadable rot.bmp" "$directory" 255 "07-21-2024 18:04:09 rot.bmp ist nicht vorhanden!" "" "$otherUser"
 
-# A log that cannot be written: the line goes to standard error instead, the
-# status stays 255.
+# A log that cannot be written: the line goes to standard error instead, as
+# the game's own lines there begin, the status stays 255.
 rotMissing="07-21-2024 18:04:09 rot.bmp ist nicht vorhanden!"
+rotMissingOnStandardError="Viererreihe: $rotMissing"
 directory=$(newDirectory unwritable)
 rm "$directory/rot.bmp"
 chmod 555 "$directory"
-expectStart "unwritable directory" "$directory" 255 "" "$rotMissing"$'\n' "$otherUser"
+expectStart "unwritable directory" "$directory" 255 "" "$rotMissingOnStandardError"$'\n' "$otherUser"
 
 directory=$(newDirectory log-is-a-directory)
 rm "$directory/rot.bmp"
 mkdir "$directory/Protokoll.txt"
-expectStart "Protokoll.txt a directory" "$directory" 255 - "$rotMissing"$'\n'
+expectStart "Protokoll.txt a directory" "$directory" 255 - "$rotMissingOnStandardError"$'\n'
 [ -d "$directory/Protokoll.txt" ] && [ -z "$(ls -A "$directory/Protokoll.txt")" ] ||
   fail "Protokoll.txt a directory: the directory was changed"
 
 # A full disk: a log of 1 KiB that may grow no more, and one with room for
-# the line's first 10 bytes, which stay in it.
+# the line's first 10 bytes: the log keeps whole lines only, as it was.
 for room in 0 10; do
   directory=$(newDirectory "full-disk-$room")
   rm "$directory/rot.bmp"
   head -c $((1024 - room)) /dev/zero | tr '\0' x >"$directory/Protokoll.txt"
-  fileSizeLimit=1 expectStart "full disk, room for $room bytes" "$directory" 255 - "$rotMissing"$'\n'
-  expected="$(head -c $((1024 - room)) /dev/zero | tr '\0' x)${rotMissing:0:room}"
+  fileSizeLimit=1 expectStart "full disk, room for $room bytes" "$directory" 255 - "$rotMissingOnStandardError"$'\n'
+  expected="$(head -c $((1024 - room)) /dev/zero | tr '\0' x)"
   cmp -s "$directory/Protokoll.txt" <(printf '%s' "$expected") ||
     fail "full disk, room for $room bytes: the log holds '$(cat "$directory/Protokoll.txt")'"
 done
+
+# No file may grow at all (ulimit -f 0): the log stays empty, the line goes
+# to standard error, the status is the image's. Without faketime, whose own
+# shared memory the limit refuses; standard error a pipe, which the limit
+# does not touch.
+directory=$(newDirectory no-file-size)
+rm "$directory/rot.bmp"
+status=$(cd "$directory" && timeout 20 bash -c 'ulimit -f 0 && exec "$0"' "$game" >/dev/null \
+  2> >(cat >"$scratch/stderr"); echo $?)
+sleep 0.1  # the pipe's reader writes what it read
+[ "$status" = 255 ] || fail "ulimit -f 0: exit status $status, expected 255 ($(cat "$scratch/stderr"))"
+grep -qx "Viererreihe: [0-9-]* [0-9:]* rot.bmp ist nicht vorhanden!" "$scratch/stderr" ||
+  fail "ulimit -f 0: standard error is '$(cat "$scratch/stderr")'"
+[ ! -s "$directory/Protokoll.txt" ] || fail "ulimit -f 0: the log holds '$(cat "$directory/Protokoll.txt")'"
+
+# Standard error a pipe nobody reads, and no display: the status says no
+# window, with no death by SIGPIPE.
+status=$(/usr/bin/python3 -c '
+import os, subprocess, sys
+reading, writing = os.pipe()
+os.close(reading)
+environment = {name: value for name, value in os.environ.items() if name not in ("DISPLAY", "WAYLAND_DISPLAY")}
+print(subprocess.run([sys.argv[1]], stderr=writing, stdout=subprocess.DEVNULL, env=environment, timeout=20).returncode)
+' "$game")
+[ "$status" = 1 ] || fail "standard error a pipe nobody reads: exit status $status, expected 1"
 
 # A good start: runs until asked to stop (SIGTERM reaches the game as a close request).
 directory=$(newDirectory good)
