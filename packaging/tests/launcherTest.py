@@ -24,6 +24,8 @@ import time
 
 imageNames = []  # the game's six image files, from the command line
 logLine = re.compile(r"^\d\d-\d\d-\d{4} \d\d:\d\d:\d\d (.*)$")
+# The log's line as the game writes it on standard error where the log cannot take it.
+gameLogLine = re.compile(r"^Viererreihe: \d\d-\d\d-\d{4} \d\d:\d\d:\d\d (.*)$")
 handledByGame = (1 << (signal.SIGTERM - 1)) | (1 << (signal.SIGINT - 1)) | (1 << (signal.SIGHUP - 1))
 
 
@@ -162,6 +164,8 @@ def checkFolderFailures(scratch, launcher, environment):
          "Der Ordner für die Spieldaten ist nicht zu finden, da HOME nicht gesetzt ist: ~/.local/share/viererreihe"),
         ("HOME empty", dict(withoutHome, HOME=""), None,
          "Der Ordner für die Spieldaten ist nicht zu finden, da HOME nicht gesetzt ist: ~/.local/share/viererreihe"),
+        ("HOME relative", dict(withoutHome, HOME="spieler"), None,
+         "Der Ordner für die Spieldaten ist nicht zu finden, da HOME kein absoluter Pfad ist: spieler"),
         ("HOME below a file", dict(environment, HOME=os.path.join(notAFolder, "home")), None,
          "Der Ordner für die Spieldaten lässt sich nicht anlegen: %s/home/.local/share/viererreihe" % notAFolder),
     ]
@@ -256,18 +260,18 @@ def checkLauncher(cmake, buildDirectory, launcherDirectory, display):
         checkFailedStart(launcher, environment, folder, "rot.bmp ist nicht vorhanden!")
         checkLinks(folder, images)
 
-        # A full disk with room for the date alone: the part of the line in
-        # the log is not shown as the log's line.
+        # A full disk with room for the date alone: the log keeps no part of
+        # the line, the game's line is on standard error instead.
         log = os.path.join(folder, "Protokoll.txt")
         logBefore = os.path.getsize(log)
         status, errors = start(launcher, environment, fileSizeLimit=logBefore + 10)
         lines = errors.split("\n")
         expected = ["Viererreihe: Ein Bild fehlt oder ist unbrauchbar; das Protokoll konnte nicht geschrieben werden.",
                     "(Protokoll: %s)" % log, ""]
-        match = logLine.match(lines[0])
+        match = gameLogLine.match(lines[0])
         assert status == 255 and match and match.group(1) == "rot.bmp ist nicht vorhanden!" and \
             lines[1:] == expected, "full disk: status %d, standard error %r" % (status, errors)
-        assert os.path.getsize(log) == logBefore + 10, "full disk: the log has %d bytes" % os.path.getsize(log)
+        assert os.path.getsize(log) == logBefore, "full disk: the log has %d bytes" % os.path.getsize(log)
 
         # A log that cannot be written: the game's line is on standard error
         # instead, and the launcher says the log could not take it.
@@ -277,7 +281,7 @@ def checkLauncher(cmake, buildDirectory, launcherDirectory, display):
         lines = errors.split("\n")
         expected = ["Viererreihe: Ein Bild fehlt oder ist unbrauchbar; das Protokoll konnte nicht geschrieben werden.",
                     "(Protokoll: %s/Protokoll.txt)" % folder, ""]
-        match = logLine.match(lines[0])
+        match = gameLogLine.match(lines[0])
         assert status == 255 and match and match.group(1) == "rot.bmp ist nicht vorhanden!" and \
             lines[1:] == expected, "unwritable log: status %d, standard error %r" % (status, errors)
 
