@@ -44,6 +44,7 @@ set(displayPlaceSources
 # The viererreihe program's choice of window, a library of its own: the unit
 # tests drive it with the environment and sockets of their own.
 set(windowChoiceSources
+  platform/chooser/choiceWait.cpp
   platform/chooser/compositorCheck.cpp
   platform/chooser/windowChoice.cpp
   platform/chooser/xServerCheck.cpp)

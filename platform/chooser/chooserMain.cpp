@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/chooser/choiceWait.h"
 #include "platform/chooser/windowChoice.h"
 
 namespace {
@@ -46,6 +47,7 @@ const char* failureReason(int error) {
 int main(int, char** arguments) {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+    watchCloseSignals();
     const std::string folder = ownFolder();
     if (folder.empty()) {
         std::fprintf(stderr, "Viererreihe: Der Ordner des Spiels ist nicht zu finden (/proc/self/exe)\n");

@@ -1,5 +1,6 @@
 // platform/chooser/compositorCheck.cpp - a wl_display.sync sent over the
-// compositor's socket in Wayland's wire format, and a wait for its answer.
+// compositor's socket in Wayland's wire format, and a wait for its answer
+// within the choice's deadline (platform/chooser/choiceWait.h).
 //
 // Each message is the object's id, then its size in bytes (the 8-byte header
 // included) in the upper and its opcode in the lower 16 bits, then its
@@ -26,8 +27,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr std::uint32_t displayObject = 1;   // wl_display, there from the start
 constexpr std::uint32_t callbackObject = 2;  // the first id a client makes: the sync's wl_callback
 constexpr std::uint32_t syncOpcode = 0;      // wl_display.sync(new_id wl_callback)
@@ -52,24 +51,13 @@ std::uint32_t wordAt(const std::vector<unsigned char>& bytes, std::size_t offset
 }
 
 // Connects to `path`, one compositorSocketPath found; a listener whose
-// queue is full may keep the connect waiting, for `timeout` at most. -1
+// queue is full may keep the connect waiting, until `deadline` at most. -1
 // when there is no connection.
-int connectWithin(const std::string& path, std::chrono::milliseconds timeout) {
+int connectBy(const std::string& path, ChoiceClock::time_point deadline) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     path.copy(address.sun_path, longestSocketPath);
-    const int connection = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (connection < 0) return -1;
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
-    timeval limit{};
-    limit.tv_sec = static_cast<time_t>(seconds.count());
-    limit.tv_usec = static_cast<suseconds_t>(std::chrono::microseconds(timeout - seconds).count());
-    if (setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) != 0 ||
-        connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        close(connection);
-        return -1;
-    }
-    return connection;
+    return connectBefore(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), sizeof address, deadline);
 }
 
 bool sendSync(int connection) {
@@ -103,15 +91,10 @@ Answer takeMessages(std::vector<unsigned char>& received) {
 }
 
 // Reads until the messages give an answer, the connection ends or `deadline`.
-bool awaitDone(int connection, Clock::time_point deadline) {
+bool awaitDone(int connection, ChoiceClock::time_point deadline) {
     std::vector<unsigned char> received;
     for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return false;
-        pollfd readable{connection, POLLIN, 0};
-        const int ready = poll(&readable, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return false;
+        if (!awaitDescriptor(connection, POLLIN, deadline)) return false;
         unsigned char bytes[512];
         const ssize_t got = recv(connection, bytes, sizeof bytes, 0);
         if (got < 0 && errno == EINTR) continue;
@@ -132,8 +115,8 @@ bool isCompositorAnswering(std::chrono::milliseconds timeout) {
     // Where the Wayland window finds no socket, it opens no window either.
     const SocketPath socket = compositorSocketPath();
     if (socket.place != SocketPlace::found) return false;
-    const Clock::time_point deadline = Clock::now() + timeout;
-    const int connection = connectWithin(socket.path, timeout);
+    const ChoiceClock::time_point deadline = ChoiceClock::now() + timeout;
+    const int connection = connectBy(socket.path, deadline);
     if (connection < 0) return false;
     const bool answers = sendSync(connection) && awaitDone(connection, deadline);
     close(connection);

@@ -14,13 +14,7 @@
 
 #include <chrono>
 
-#include "platform/desktop/desktopWait.h"
-
-// How long the compositor has for its answer, the connection included. One
-// that runs answers within milliseconds, and a busy one at login within a
-// second or so; a socket whose compositor hangs sends the game to X11 after
-// this long, as long as the windows give their display (answerSeconds).
-inline constexpr std::chrono::milliseconds compositorAnswerTimeout{answerSeconds * 1000};
+#include "platform/chooser/choiceWait.h"
 
 // True when the compositor answers there: it accepts a connection, and to a
 // wl_display.sync it sends that callback's done within `timeout`, with no
@@ -29,4 +23,4 @@ inline constexpr std::chrono::milliseconds compositorAnswerTimeout{answerSeconds
 // end and the timeout are no answer. For WAYLAND_SOCKET, which the window
 // program is to take over as it is, nothing is sent: true when it names an
 // open descriptor.
-bool isCompositorAnswering(std::chrono::milliseconds timeout = compositorAnswerTimeout);
+bool isCompositorAnswering(std::chrono::milliseconds timeout = choiceTimeout);

@@ -4,6 +4,8 @@
 
 #include "platform/chooser/windowChoice.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -36,8 +38,16 @@ std::optional<WindowProgram> windowNamed(std::string_view entry) {
     return std::nullopt;
 }
 
+// One deadline for the whole choice: the looks at both displays share it.
+ChoiceClock::time_point choiceDeadline;
+
+std::chrono::milliseconds timeLeft() {
+    return std::max(std::chrono::ceil<std::chrono::milliseconds>(choiceDeadline - ChoiceClock::now()),
+                    std::chrono::milliseconds{0});
+}
+
 bool canOpen(WindowProgram program) {
-    return program == WindowProgram::wayland ? isCompositorAnswering() : isXServerAnswering();
+    return program == WindowProgram::wayland ? isCompositorAnswering(timeLeft()) : isXServerAnswering(timeLeft());
 }
 
 // What SDL_VIDEODRIVER asks for (windowChoice.h); nothing when it names
@@ -58,10 +68,13 @@ std::optional<WindowProgram> windowAskedFor(std::string_view drivers) {
 }  // namespace
 
 WindowProgram chooseWindowProgram() {
+    choiceDeadline = ChoiceClock::now() + choiceTimeout;
     if (isSet("SDL_VIDEODRIVER")) {
         if (const std::optional<WindowProgram> asked = windowAskedFor(std::getenv("SDL_VIDEODRIVER"))) return *asked;
     }
-    if (isSet("WAYLAND_DISPLAY") && (!isSet("DISPLAY") || isCompositorAnswering())) return WindowProgram::wayland;
+    if (isSet("WAYLAND_DISPLAY") && (!isSet("DISPLAY") || isCompositorAnswering(timeLeft()))) {
+        return WindowProgram::wayland;
+    }
     return WindowProgram::x11;
 }
 

@@ -5,7 +5,12 @@
 // Where Xlib connects for DISPLAY: platform/desktop/xDisplayName.h.
 #pragma once
 
-// True when the X server accepts a connection there (closed again at once,
-// before any request; whether the server would let the game in is not
-// asked).
-bool isXServerAnswering();
+#include <chrono>
+
+#include "platform/chooser/choiceWait.h"
+
+// True when the X server accepts a connection there within `timeout`
+// (closed again at once, before any request; whether the server would let
+// the game in is not asked). A close signal meanwhile ends the process
+// (platform/chooser/choiceWait.h).
+bool isXServerAnswering(std::chrono::milliseconds timeout = choiceTimeout);

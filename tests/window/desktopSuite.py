@@ -17,6 +17,7 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -234,6 +235,35 @@ class NoWindowTest(unittest.TestCase):
                 self.assertFalse(os.path.exists(os.path.join(directory, "Protokoll.txt")))
 
 
+class ChoiceSignalTest(unittest.TestCase):
+    """The close signals while the game looks at the displays before it
+    chooses a window: it ends as the close button ends it."""
+
+    def test_aSignalDuringTheLookAtASilentCompositorEndsTheGameWithStatusZero(self):
+        runtimeDirectory = tempfile.mkdtemp(prefix="viererreihe-choice-")
+        self.addCleanup(shutil.rmtree, runtimeDirectory, True)
+        silent = socket.socket(socket.AF_UNIX)  # takes the connection and says nothing
+        silent.bind(os.path.join(runtimeDirectory, "stumm"))
+        silent.listen(4)
+        self.addCleanup(silent.close)
+        environment = {name: value for name, value in os.environ.items() if name not in ("DISPLAY", "SDL_VIDEODRIVER")}
+        # With DISPLAY set too, the game looks whether the compositor answers
+        # before it takes Wayland over X11.
+        environment.update(XDG_RUNTIME_DIR=runtimeDirectory, WAYLAND_DISPLAY="stumm", DISPLAY=":%d" % (
+            next(n for n in range(9100, 9200) if not os.path.exists("/tmp/.X11-unix/X%d" % n))))
+        for number in harness.closingSignals:
+            with self.subTest(signal=number.name):
+                game = subprocess.Popen([settings.game], cwd=gameDirectory(self), env=environment,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                        preexec_fn=harness.signalsAsTheDesktopLeavesThem)
+                self.addCleanup(game.wait)
+                self.addCleanup(game.kill)
+                connection, _ = silent.accept()  # the look has begun: it waits 3 s for an answer
+                self.addCleanup(connection.close)
+                game.send_signal(number)
+                self.assertEqual(harness.finishProcess(game, 1.0), (0, ""))
+
+
 def main():
     parser = harness.suiteParser(__doc__, "SmallScreenTest")
     parser.add_argument("--desktop-entries", dest="desktopEntries", required=True,
@@ -243,7 +273,7 @@ def main():
                         help="the viererreihe-wayland executable")
     arguments = harness.parseSuiteArguments(parser, settings)
     testClasses = [] if arguments.tests else [ClassTest, SmallScreenTest, StackingWindowManagerTest, DriverChoiceTest,
-                                              NoWindowTest]
+                                              NoWindowTest, ChoiceSignalTest]
     return harness.runTests(sys.modules[__name__], arguments.tests, testClasses)
 
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/chooser/xServerCheck.h"
 #include "support/localDisplay.h"
@@ -116,6 +117,36 @@ TEST_F(XServerCheckTest, TheLookIsAConnectionClosedAtOnce) {
     char byte = 0;
     EXPECT_EQ(read(client, &byte, 1), 0) << "the connection is still open, or something was sent";
     close(client);
+}
+
+// A server that takes no connections: its queue is full (a listen queue of
+// none, one connection waiting in it). The look ends at its time, with no
+// answer, instead of waiting in connect() for a place in the queue.
+TEST_F(XServerCheckTest, AListenerWhoseQueueIsFullIsNoAnswerWhenTheTimeRunsOut) {
+    int fullNumber = 0;
+    const int full = listenAsLocalDisplay(localNumber + 2, fullNumber);
+    ASSERT_GE(full, 0);
+    ASSERT_EQ(listen(full, 0), 0);
+    socklen_t length = 0;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(fullNumber);
+    path.copy(address.sun_path + 1, path.size());
+    length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+    std::vector<int> waiting;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (connect(client, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+            close(client);
+            break;  // the queue is full
+        }
+        waiting.push_back(client);
+    }
+    ASSERT_FALSE(waiting.empty());
+    setenv("DISPLAY", (":" + std::to_string(fullNumber)).c_str(), 1);
+    EXPECT_FALSE(isXServerAnswering(std::chrono::milliseconds(200)));
+    for (const int client : waiting) close(client);
+    close(full);
 }
 
 }  // namespace
