@@ -261,21 +261,50 @@ class SignalTest(unittest.TestCase):
         # game ignore the signal, and then it goes on.
         cases = [("SIGHUP", signal.SIGHUP, ()), ("SIGINT", signal.SIGINT, ()), ("SIGTERM", signal.SIGTERM, ()),
                  ("SIGHUP under nohup", signal.SIGHUP, (signal.SIGHUP,)),
-                 ("SIGINT ignored", signal.SIGINT, (signal.SIGINT,))]
+                 ("SIGINT ignored", signal.SIGINT, (signal.SIGINT,)),
+                 ("SIGHUP with SIGTERM ignored", signal.SIGHUP, (signal.SIGTERM,))]
         for name, number, ignored in cases:
             with self.subTest(name):
                 game = self.startGame(ignored)
-                if ignored:
+                if number in ignored:
                     game.process.send_signal(number)
                     time.sleep(settleSeconds)
                     self.assertTrue(harness.isRunning(game), harness.gameOutput(game))
-                    number = signal.SIGTERM
+                    number = next(other for other in harness.closingSignals if other not in ignored)
                 game.process.send_signal(number)
                 self.assertEqual(harness.waitForExit(game, endBoundSeconds), 0, harness.gameOutput(game))
                 self.assertEqual(harness.gameOutput(game), "")
 
 
-groups = {"start": [StartTest], "running": [OnlyClientTest, SignalTest]}
+class FrozenServerTest(unittest.TestCase):
+    """An X server that stops answering while the game plays (stopped, as a
+    server stuck on a busy machine): the close signals still end the game."""
+
+    def test_aSignalEndsTheGameWhileTheServerIsFrozenUnderAHeldButton(self):
+        for number in harness.closingSignals:
+            with self.subTest(signal=number.name):
+                display = harness.startXvfb()
+                self.addCleanup(harness.stopXvfb, display)
+                output = tempfile.TemporaryFile()
+                game = harness.RunningGame(subprocess.Popen(
+                    [settings.game], cwd=gameDirectory(self), env=harness.displayEnvironment(display),
+                    stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT,
+                    preexec_fn=harness.signalsAsTheDesktopLeavesThem), display, output=output)
+                self.addCleanup(harness.stopGame, game)
+                harness.findWindow(game)
+                harness.focusWindow(game)
+                harness.movePointer(game, geometry.columnCentre(3), 400)
+                harness.pressButton(game)  # a token every frame, each after the click's pause
+                time.sleep(settleSeconds)
+                display.process.send_signal(signal.SIGSTOP)
+                self.addCleanup(display.process.send_signal, signal.SIGCONT)
+                time.sleep(0.2)
+                game.process.send_signal(number)
+                self.assertEqual(harness.waitForExit(game, endBoundSeconds), 0, harness.gameOutput(game))
+                display.process.send_signal(signal.SIGCONT)
+
+
+groups = {"start": [StartTest], "running": [OnlyClientTest, SignalTest, FrozenServerTest]}
 
 
 def main():
