@@ -58,7 +58,7 @@ bool backendWaitForEvents(Awaited awaited);
 // run of the game here instead (it throws, platform/headless/headless.h).
 void backendCloseWindow(int status);
 
-// Sleeps `milliseconds`, never less, unless the game is asked to close
-// (a close request ends a window's pause at once). Input that arrives
-// meanwhile is kept for later, not lost.
+// Sleeps `milliseconds`, never less, unless the game is asked to close (a
+// close signal ends a window's pause at once). Input that arrives meanwhile
+// is kept for later, not lost.
 void backendPause(int milliseconds);

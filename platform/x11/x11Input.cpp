@@ -181,13 +181,15 @@ bool backendWaitForEvents(Awaited) {
     return true;
 }
 
-// The server is answered all the while (the window manager pings a window
-// that seems stuck); the input that comes meanwhile waits in the input
-// state. A close request ends the pause at once: the game is ending, and
-// what it would show after the pause nobody sees.
+// A pause ends no earlier for input, so it does not wake for it: the
+// events that come meanwhile wait in the connection for the next poll (a
+// window manager's ping too, which needs no quicker answer). Only a close
+// signal ends the pause at once: the game is ending, and what it would
+// show after the pause nobody sees.
 void backendPause(int milliseconds) {
+    xcb_flush(x11Connection());
     const std::int64_t end = deadlineAfterMilliseconds(milliseconds);
     for (int left = millisecondsUntil(end); left > 0 && !isCloseRequested(); left = millisecondsUntil(end)) {
-        waitForX11Events(left);
+        waitForDescriptor(-1, 0, left);
     }
 }
