@@ -337,14 +337,16 @@ bool backendWaitForEvents(Awaited) {
     return true;
 }
 
-// The compositor is answered all the while (it pings a window that seems
-// stuck); the input that comes meanwhile waits in the input state. A close
-// request ends the pause at once: the game is ending, and what it would
-// show after the pause nobody sees.
+// A pause ends no earlier for input, so it does not wake for it: what the
+// compositor sends meanwhile waits in the connection for the next poll (a
+// ping too, which needs no quicker answer). Only a close signal ends the
+// pause at once: the game is ending, and what it would show after the
+// pause nobody sees.
 void backendPause(int milliseconds) {
+    flushRequests();  // what is left goes at the next wait
     // Rounded up to whole milliseconds, so the pause never ends early otherwise.
     const std::int64_t end = deadlineAfterMilliseconds(milliseconds);
     for (int left = millisecondsUntil(end); left > 0 && !isCloseRequested(); left = millisecondsUntil(end)) {
-        waitForWayland(left);
+        waitForDescriptor(-1, 0, left);
     }
 }
