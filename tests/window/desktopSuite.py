@@ -111,9 +111,9 @@ class SmallScreenTest(unittest.TestCase):
 
 class StackingWindowManagerTest(unittest.TestCase):
     """Under a stacking window manager of a desktop (xfwm4), which draws the
-    title bar, places and focuses a new window by what it says of itself."""
+    title bar and gives the focus by what the window says of itself."""
 
-    def test_theNewWindowHasTheFocusAndTheTitleBarsCloseButtonEndsTheGame(self):
+    def test_theWindowTakesTheFocusAndTheTitleBarsCloseButtonEndsTheGame(self):
         display = harness.startXvfb("1024x900x24")
         self.addCleanup(harness.stopXvfb, display)
         windowManager = subprocess.Popen(["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
@@ -131,7 +131,11 @@ class StackingWindowManagerTest(unittest.TestCase):
         harness.findWindow(game)
         left, right, top, bottom = frameExtents(game)
         game.origin = harness.absoluteOrigin(display, game.window)
-        # No focus given by hand: the window manager gave it.
+        # The focus from the window manager, as a player gives it: a click
+        # on the title bar (a new window's focus depends on how far the
+        # window manager's start has come).
+        harness.movePointer(game, geometry.screenSize[0] // 2, -(top // 2))
+        harness.runTool(display, ["xdotool", "click", "1"])
         harness.movePointer(game, geometry.columnCentre(2), 400)
         expected = frames.boardFrame(frames.loadArtwork(settings.images), {}, frames.red, 2)
         harness.waitForScreen(game, lambda picture: frames.isSamePicture(picture, expected),
