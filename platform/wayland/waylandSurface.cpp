@@ -10,6 +10,7 @@
 #include "platform/wayland/waylandSurface.h"
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
@@ -183,6 +184,16 @@ void remakeBuffers() {
 }  // namespace
 
 wl_surface* makePictureSurface(int pictureWidth, int pictureHeight) {
+    // The buffers' memory is a file, and so are those of the title bar that
+    // libdecor's plugin draws, which fails without a word of its own where
+    // the process may make no file that large (ulimit -f): the window
+    // says so before any is made.
+    const auto bufferBytes = static_cast<rlim_t>(pictureWidth) * pictureHeight * bytesPerPixel * bufferCount;
+    rlimit fileSize{};
+    if (getrlimit(RLIMIT_FSIZE, &fileSize) == 0 && fileSize.rlim_cur != RLIM_INFINITY &&
+        fileSize.rlim_cur < bufferBytes) {
+        failToOpenWaylandWindow("die Größe von Dateien ist für das Bild zu knapp begrenzt (ulimit -f)");
+    }
     picture.surface = wl_compositor_create_surface(waylandCompositor());
     picture.width = pictureWidth;
     picture.height = pictureHeight;

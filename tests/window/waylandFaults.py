@@ -251,6 +251,23 @@ class SignalTest(WestonTestCase):
                 self.assertEqual(harness.gameOutput(game), "")
 
 
+class FileSizeLimitTest(WestonTestCase):
+
+    def test_aLimitTooSmallForTheBuffersIsAGermanLineAndStatusOne(self):
+        # The buffers' memory and those of libdecor's title bar are files:
+        # under ulimit -f 0 none of them can be made (libdecor's plugin then
+        # ended the game by SIGXFSZ, or by a crash once that was ignored).
+        # Standard error a pipe: no file could take the line either.
+        process = subprocess.Popen(["bash", "-c", 'ulimit -f 0 && exec "$0"', settings.game], cwd=gameDirectory(self),
+                                   env=wayland.gameEnvironment(self.compositor), stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                   preexec_fn=harness.signalsAsTheDesktopLeavesThem)
+        self.addCleanup(process.wait)
+        self.addCleanup(process.kill)
+        self.assertEqual(harness.finishProcess(process, endBoundSeconds), (1, noWindow % (
+            "die Größe von Dateien ist für das Bild zu knapp begrenzt (ulimit -f)", self.compositor.socket)))
+
+
 class TitleTest(WestonTestCase):
 
     def test_aLongOrIllFormedNameOpensTheWindowWithoutAWord(self):
@@ -265,7 +282,7 @@ class TitleTest(WestonTestCase):
                 self.assertEqual(harness.gameOutput(game), "")
 
 
-groups = {"start": [StartTest], "running": [StoppedCompositorTest, SignalTest], "title": [TitleTest]}
+groups = {"start": [StartTest], "running": [StoppedCompositorTest, SignalTest, FileSizeLimitTest], "title": [TitleTest]}
 
 
 def main():
