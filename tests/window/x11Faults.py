@@ -59,11 +59,29 @@ def freeDisplayNumber(first=9200):
     raise harness.HarnessError("no free display number from %d on" % first)
 
 
+def acceptedSetup():
+    """The answer of an X server that lets the client in: one screen of
+    1024 x 768, depth 24 in 32 bits, one TrueColor visual (least significant
+    byte first, as the game's setup request asks)."""
+    vendor = b"Stumm"
+    vendor += b"\0" * (-len(vendor) % 4)
+    formats = struct.pack("<BBBxxxxx", 24, 32, 32)
+    visual = struct.pack("<IBBHIIIxxxx", 0x21, 4, 8, 256, 0xFF0000, 0xFF00, 0xFF)
+    depth = struct.pack("<BxHxxxx", 24, 1) + visual
+    screen = struct.pack("<IIIIIHHHHHHIBBBB", 0x100, 0x20, 0xFFFFFF, 0, 0, 1024, 768, 270, 203, 1, 1, 0x21, 0, 0, 24,
+                         1) + depth
+    body = struct.pack("<IIIIHHBBBBBBBBxxxx", 1, 0x200000, 0x1FFFFF, 0, len(b"Stumm"), 65535, 1, 1, 0, 0, 32, 32, 8,
+                       255) + vendor + formats + screen
+    return struct.pack("<BxHHH", 1, 11, 0, len(body) // 4) + body
+
+
 class FakeDisplay:
     """A display's socket of the test's own that does one thing with every
     connection: "silent" keeps it without a word, "closing" closes it at
     once, "refusing" answers the setup request that it refuses the
-    connection, as a server that wants authorisation does. `name` is its
+    connection, as a server that wants authorisation does, "stalling"
+    accepts it and then answers no request, as a server that hangs once a
+    client is in. `name` is its
     DISPLAY: the abstract local socket of a free number, or TCP on the
     loopback address."""
 
@@ -102,9 +120,11 @@ class FakeDisplay:
                     reason = b"No protocol specified"
                     padded = reason + b"\0" * (-len(reason) % 4)
                     connection.sendall(struct.pack("<BBHHH", 0, len(reason), 11, 0, len(padded) // 4) + padded)
+                elif self.behaviour == "stalling":
+                    connection.sendall(acceptedSetup())
             except OSError:
                 pass
-            if self.behaviour == "silent":
+            if self.behaviour in ("silent", "stalling"):
                 self.kept.append(connection)
             else:
                 connection.close()
@@ -151,8 +171,9 @@ class StartTest(unittest.TestCase):
                     self.assertEqual(finish(game), (0, ""))
 
     def test_noAnswerWithinThreeSecondsEndsTheStartWithStatusOne(self):
-        # The displays side by side: each start waits its three seconds.
-        displays = [FakeDisplay(self, "silent", tcp) for tcp in (False, True)]
+        # The displays side by side: each start waits its three seconds, and
+        # so does one that let the game in and answers nothing after.
+        displays = [FakeDisplay(self, "silent", tcp) for tcp in (False, True)] + [FakeDisplay(self, "stalling")]
         started = time.monotonic()
         games = [startOn(self, display.name) for display in displays]
         for display, game in zip(displays, games):
