@@ -33,12 +33,13 @@ constexpr int answerMilliseconds = answerSeconds * 1000;
 constexpr std::uint8_t badWindow = 3;
 constexpr std::uint8_t badDrawable = 9;
 
-constexpr std::array<const char*, static_cast<std::size_t>(X11Atom::count)> atomNames = {
-    "WM_PROTOCOLS",  "WM_DELETE_WINDOW",    "WM_STATE",
-    "_NET_WM_PING",  "_NET_WM_NAME",        "_NET_WM_ICON_NAME",
-    "_NET_WM_PID",   "_NET_WM_ICON",        "_NET_FRAME_EXTENTS",
-    "_NET_WORKAREA", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
-    "UTF8_STRING",   "RESOURCE_MANAGER"};
+// In X11Atom's order, one for each.
+constexpr const char* atomNames[] = {"WM_PROTOCOLS",        "WM_DELETE_WINDOW",           "_NET_WM_PING",
+                                     "_NET_WM_NAME",        "_NET_WM_ICON_NAME",          "_NET_WM_PID",
+                                     "_NET_WM_ICON",        "_NET_FRAME_EXTENTS",         "_NET_WORKAREA",
+                                     "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "UTF8_STRING",
+                                     "RESOURCE_MANAGER"};
+static_assert(std::size(atomNames) == static_cast<std::size_t>(X11Atom::count));
 
 struct Connection {
     xcb_connection_t* connection = nullptr;
@@ -103,12 +104,12 @@ xcb_connection_t* connectWithinDeadline(int& screenNumber) {
 }
 
 void internAtoms() {
-    std::array<xcb_intern_atom_cookie_t, atomNames.size()> cookies{};
-    for (std::size_t index = 0; index < atomNames.size(); ++index) {
+    std::array<xcb_intern_atom_cookie_t, std::size(atomNames)> cookies{};
+    for (std::size_t index = 0; index < std::size(atomNames); ++index) {
         cookies[index] = xcb_intern_atom(connection.connection, 0,
                                          static_cast<std::uint16_t>(std::strlen(atomNames[index])), atomNames[index]);
     }
-    for (std::size_t index = 0; index < atomNames.size(); ++index) {
+    for (std::size_t index = 0; index < std::size(atomNames); ++index) {
         const auto reply = awaitX11Reply<xcb_intern_atom_reply_t>(cookies[index].sequence);
         connection.atoms[index] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }

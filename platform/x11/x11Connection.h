@@ -33,7 +33,6 @@ bool isXwayland();
 enum class X11Atom {
     wmProtocols,
     wmDeleteWindow,
-    wmState,
     netWmPing,
     netWmName,
     netWmIconName,
