@@ -86,8 +86,9 @@ xcb_connection_t* connectWithinDeadline(int& screenNumber) {
     const int done = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (done < 0) return xcb_connect(connection.displayName.c_str(), &screenNumber);
     xcb_connection_t* made = nullptr;
-    std::thread connecting([&made, &screenNumber, done] {
-        made = xcb_connect(connection.displayName.c_str(), &screenNumber);
+    // The thread reads nothing the process's end may take away meanwhile.
+    std::thread connecting([&made, &screenNumber, done, name = connection.displayName] {
+        made = xcb_connect(name.c_str(), &screenNumber);
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = write(done, &one, sizeof one);
     });
