@@ -35,10 +35,11 @@ set(platformWaylandSources
   platform/wayland/waylandOutputs.cpp
   platform/wayland/waylandSurface.cpp
   platform/wayland/waylandWindow.cpp)
-# Where the displays are: the compositor's socket and a connect to it that
-# does not wait, and what DISPLAY names; the windows' and the chooser's,
-# free of the window libraries.
-set(displayPlaceSources
+# What the windows and the chooser share at the start, free of the window
+# libraries: where the displays are (the compositor's socket and a connect
+# to it that does not wait, what DISPLAY names) and the close signals.
+set(desktopStartSources
+  platform/desktop/closeSignals.cpp
   platform/desktop/compositorSocket.cpp
   platform/desktop/xDisplayName.cpp)
 # The viererreihe program's choice of window, a library of its own: the unit

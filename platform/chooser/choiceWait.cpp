@@ -4,14 +4,13 @@
 #include "platform/chooser/choiceWait.h"
 
 #include <poll.h>
-#include <signal.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/desktop/closeSignals.h"
 #include "platform/desktop/desktopWait.h"
 
 namespace {
@@ -28,17 +27,7 @@ int millisecondsUntil(ChoiceClock::time_point deadline) {
 
 }  // namespace
 
-void watchCloseSignals() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction action {};
-        if (sigaction(number, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) sigaddset(&signals, number);
-    }
-    if (sigprocmask(SIG_BLOCK, &signals, nullptr) != 0) return;
-    signalDescriptor = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
-    if (signalDescriptor < 0) sigprocmask(SIG_UNBLOCK, &signals, nullptr);
-}
+void watchCloseSignals() { signalDescriptor = openCloseSignalDescriptor(); }
 
 bool awaitDescriptor(int descriptor, short events, ChoiceClock::time_point deadline) {
     for (;;) {
@@ -46,7 +35,7 @@ bool awaitDescriptor(int descriptor, short events, ChoiceClock::time_point deadl
         pollfd descriptors[2] = {{descriptor, events, 0}, {signalDescriptor, POLLIN, 0}};
         const int ready = poll(descriptors, 2, left);
         if (ready < 0 && errno == EINTR) continue;
-        if ((descriptors[1].revents & POLLIN) != 0) std::exit(closedStatus);
+        if ((descriptors[1].revents & POLLIN) != 0 && takeCloseSignals(signalDescriptor) > 0) std::exit(closedStatus);
         if (ready > 0 && descriptors[0].revents != 0) return true;
         if (left == 0 || ready < 0) return false;
     }

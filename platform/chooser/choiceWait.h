@@ -4,11 +4,11 @@
 // them (platform/desktop/desktopWait.h).
 // Platform layer, the desktop's start: links no window library.
 //
-// SIGINT, SIGTERM and SIGHUP are blocked and read from a descriptor in
-// every wait: one that comes while the chooser looks ends it with status 0,
-// as the close button ends the game. They stay blocked across the exec into
+// The close signals (platform/desktop/closeSignals.h) are read in every
+// wait: one that comes while the chooser looks ends it with status 0, as
+// the close button ends the game. They stay blocked across the exec into
 // the window program, whose own wait then takes one that came after the
-// looks. A signal the game was started to ignore stays ignored.
+// looks.
 #pragma once
 
 #include <sys/socket.h>

@@ -4,11 +4,9 @@
 #include "platform/desktop/desktopWait.h"
 
 #include <poll.h>
-#include <signal.h>
-#include <sys/signalfd.h>
 #include <time.h>
-#include <unistd.h>
 
+#include "platform/desktop/closeSignals.h"
 #include "platform/inputState.h"
 
 namespace {
@@ -17,26 +15,10 @@ constexpr std::int64_t nanosecondsPerMillisecond = 1000000;
 
 int signalDescriptor = -1;
 
-void takeSignals() {
-    signalfd_siginfo signal;
-    while (read(signalDescriptor, &signal, sizeof signal) == static_cast<ssize_t>(sizeof signal)) {
-        queueCloseRequest();
-    }
-}
-
 }  // namespace
 
 void startCloseSignals() {
-    if (signalDescriptor >= 0) return;
-    sigset_t signals;
-    sigemptyset(&signals);
-    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction action {};
-        if (sigaction(number, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) sigaddset(&signals, number);
-    }
-    if (sigprocmask(SIG_BLOCK, &signals, nullptr) != 0) return;
-    signalDescriptor = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
-    if (signalDescriptor < 0) sigprocmask(SIG_UNBLOCK, &signals, nullptr);
+    if (signalDescriptor < 0) signalDescriptor = openCloseSignalDescriptor();
 }
 
 std::int64_t nowNanoseconds() {
@@ -58,6 +40,8 @@ int millisecondsUntil(std::int64_t deadline) {
 Readiness waitForDescriptor(int descriptor, short events, int timeoutMilliseconds) {
     pollfd descriptors[2] = {{descriptor, events, 0}, {signalDescriptor, POLLIN, 0}};
     if (poll(descriptors, 2, timeoutMilliseconds) <= 0) return 0;
-    if ((descriptors[1].revents & POLLIN) != 0) takeSignals();
+    if ((descriptors[1].revents & POLLIN) != 0) {
+        for (int taken = takeCloseSignals(signalDescriptor); taken > 0; --taken) queueCloseRequest();
+    }
     return descriptors[0].revents;
 }

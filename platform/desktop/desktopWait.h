@@ -4,12 +4,9 @@
 // Platform layer, internal: for the window backends; the game's own code
 // never includes this.
 //
-// SIGINT, SIGTERM and SIGHUP (the terminal that started the game closes)
-// come through a signalfd, not a handler: blocked, they are read in the
-// same poll() as the connection, each as the close button's request
+// The close signals (platform/desktop/closeSignals.h) are read in the same
+// poll() as the connection, each as the close button's request
 // (platform/inputState.h, queueCloseRequest), so every wait ends on them.
-// A signal the game was started to ignore (as nohup ignores SIGHUP) stays
-// ignored: blocked, the kernel would queue it all the same.
 #pragma once
 
 #include <cstdint>

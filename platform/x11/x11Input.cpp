@@ -58,7 +58,8 @@ std::int32_t buttonBit(xcb_button_t button) {
     }
 }
 
-// A press notes where it was made first: a poll after a stall reports it there.
+// The wheel's steps, and the buttons; the place of a press is noted before
+// it (handleEvent), so a poll after a stall reports it there.
 void handleButton(const xcb_button_press_event_t& event, bool down) {
     if (down && (event.detail == wheelUp || event.detail == wheelDown)) {
         noteWheel(event.detail == wheelUp ? 1 : -1);
