@@ -49,47 +49,51 @@ def titleBarLibrariesOf(process):
     return sorted(library for library in mappedLibraries(process) if library.startswith(titleBarLibraries))
 
 
-def bufferScales(requests):
-    """The buffer scales the game gave the surface its picture is on, in
-    order, in its WAYLAND_DEBUG=client output."""
+def pictureSurface(requests):
+    """The surface the picture is on, the one the game's window was made
+    of, as its WAYLAND_DEBUG=client output names it ("wl_surface@N"), or
+    None before there is one."""
     window = re.search(r"get_xdg_surface\(new id xdg_surface@\d+, (wl_surface@\d+)\)", requests)
-    return re.findall(re.escape(window.group(1)) + r"\.set_buffer_scale\((\d+)\)", requests) if window else []
+    return window.group(1) if window else None
+
+
+def bufferScales(requests):
+    """The buffer scales the game gave the surface its picture is on, in order."""
+    surface = pictureSurface(requests)
+    return re.findall(re.escape(surface) + r"\.set_buffer_scale\((\d+)\)", requests) if surface else []
 
 
 def pictureCommits(requests):
-    """How often the game committed the surface its picture is on, in its
-    WAYLAND_DEBUG=client output: the surface its window was made of."""
-    window = re.search(r"get_xdg_surface\(new id xdg_surface@\d+, (wl_surface@\d+)\)", requests)
-    return requests.count(window.group(1) + ".commit()") if window else 0
+    """How often the game committed the surface its picture is on."""
+    surface = pictureSurface(requests)
+    return requests.count(surface + ".commit()") if surface else 0
 
 
 def committedSizes(requests):
     """The least size, largest size and window geometry's size in force at
-    each commit of the surface the picture is on, in the game's
-    WAYLAND_DEBUG=client output, as (width, height) pairs."""
-    window = re.search(r"get_xdg_surface\(new id xdg_surface@\d+, (wl_surface@\d+)\)", requests)
+    each commit of the surface the picture is on, as (width, height) pairs."""
+    surface = pictureSurface(requests)
     sizes = {}
     committed = []
     for line in requests.splitlines():
         found = re.search(r"\.set_(min_size|max_size|window_geometry)\((?:-?\d+, -?\d+, )?(\d+), (\d+)\)", line)
         if found:
             sizes[found.group(1)] = (int(found.group(2)), int(found.group(3)))
-        elif window and line.endswith(window.group(1) + ".commit()") and len(sizes) == 3:
+        elif surface and line.endswith(surface + ".commit()") and len(sizes) == 3:
             committed.append((sizes["min_size"], sizes["max_size"], sizes["window_geometry"]))
     return committed
 
 
 def attachedBufferSizes(requests):
-    """The sizes of the buffers attached to the surface the picture is on,
-    in order, in the game's WAYLAND_DEBUG=client output."""
-    window = re.search(r"get_xdg_surface\(new id xdg_surface@\d+, (wl_surface@\d+)\)", requests)
+    """The sizes of the buffers attached to the surface the picture is on, in order."""
+    surface = pictureSurface(requests)
     sizes = {}
     attached = []
     for line in requests.splitlines():
         made = re.search(r"create_buffer\(new id (wl_buffer@\d+), \d+, (\d+), (\d+),", line)
         if made:
             sizes[made.group(1)] = (int(made.group(2)), int(made.group(3)))
-        elif window and (window.group(1) + ".attach(") in line:
+        elif surface and (surface + ".attach(") in line:
             attached.append(sizes[re.search(r"attach\((wl_buffer@\d+)", line).group(1)])
     return attached
 
